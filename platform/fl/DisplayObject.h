@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "fl/Event.h"
+#include "fl/Graphics.h"
+
+namespace fl {
+
+class DisplayObjectContainer;
+class Stage;
+
+// Something that can be placed on the display list. Positions are relative to
+// the parent; width and height are the extent of what the object draws.
+class DisplayObject : public EventDispatcher {
+ public:
+  DisplayObject() = default;
+  DisplayObject(const DisplayObject&) = delete;
+  DisplayObject& operator=(const DisplayObject&) = delete;
+  ~DisplayObject() override;
+
+  double x() const { return x_; }
+  double y() const { return y_; }
+  void setX(double x) { x_ = x; }
+  void setY(double y) { y_ = y; }
+  virtual double width() const;
+  virtual double height() const;
+
+  DisplayObjectContainer* parent() const { return parent_; }
+  // The stage this object is on, through its parents; null when it is not on one.
+  Stage* stage() const;
+
+  // What the object draws, in its own coordinates (its parent's once moved by x, y).
+  virtual std::optional<Rectangle> localBounds() const;
+  std::optional<Rectangle> boundsInParent() const;
+
+  // Counts changes of what the object itself draws, so that a renderer can
+  // tell whether the picture on screen is still current.
+  uint64_t contentVersion() const { return contentVersion_; }
+
+ protected:
+  void contentChanged() { ++contentVersion_; }
+
+ private:
+  friend class DisplayObjectContainer;
+  double x_ = 0;
+  double y_ = 0;
+  DisplayObjectContainer* parent_ = nullptr;
+  uint64_t contentVersion_ = 0;
+};
+
+class DisplayObjectContainer : public DisplayObject {
+ public:
+  ~DisplayObjectContainer() override;
+
+  // Adds the child on top; a child that is already here moves to the top.
+  void addChild(const std::shared_ptr<DisplayObject>& child);
+  // Throws when `child` is not a child of this container.
+  void removeChild(const DisplayObject* child);
+  void removeChild(const std::shared_ptr<DisplayObject>& child) { removeChild(child.get()); }
+  // True for this container itself and for everything below it.
+  bool contains(const DisplayObject* object) const;
+  bool contains(const std::shared_ptr<DisplayObject>& object) const { return contains(object.get()); }
+  // Null when there is no child at `index`.
+  std::shared_ptr<DisplayObject> getChildAt(int index) const;
+  int numChildren() const { return static_cast<int>(children_.size()); }
+  const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+
+  std::optional<Rectangle> localBounds() const override;
+
+ protected:
+  virtual std::optional<Rectangle> ownBounds() const { return std::nullopt; }
+
+ private:
+  std::vector<std::shared_ptr<DisplayObject>> children_;
+};
+
+class Sprite : public DisplayObjectContainer {
+ public:
+  Sprite() : graphics_([this] { contentChanged(); }) {}
+  Graphics& graphics() { return graphics_; }
+  const Graphics& graphics() const { return graphics_; }
+
+ protected:
+  std::optional<Rectangle> ownBounds() const override { return graphics_.bounds(); }
+
+ private:
+  Graphics graphics_;
+};
+
+class MovieClip : public Sprite {};
+
+class Shape : public DisplayObject {
+ public:
+  Shape() : graphics_([this] { contentChanged(); }) {}
+  Graphics& graphics() { return graphics_; }
+  const Graphics& graphics() const { return graphics_; }
+  std::optional<Rectangle> localBounds() const override { return graphics_.bounds(); }
+
+ private:
+  Graphics graphics_;
+};
+
+// A raster picture; it draws nothing of its own here.
+class Bitmap : public DisplayObject {};
+
+class TextField;
+
+class Stage : public DisplayObjectContainer {
+ public:
+  Stage(int stageWidth, int stageHeight) : stageWidth_(stageWidth), stageHeight_(stageHeight) {}
+
+  int stageWidth() const { return stageWidth_; }
+  int stageHeight() const { return stageHeight_; }
+  void setSize(int stageWidth, int stageHeight);
+  bool fullScreen() const { return fullScreen_; }
+  void setFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
+
+  // The input field that typed text goes to; null when none has the focus.
+  TextField* focus() const { return focus_; }
+  void setFocus(TextField* field) { focus_ = field; }
+  // The top-most editable text field under a point of the stage, or null.
+  TextField* inputFieldAt(double x, double y) const;
+
+  // Dispatches "enterFrame" on every object of the display list that listens
+  // for it, in display-list order (the list is taken before the first call).
+  void dispatchEnterFrame();
+
+  // Tells "uncaughtError" listeners of an error that escaped a handler, then
+  // throws it on towards the process entry.
+  void handleError(std::exception_ptr error);
+
+ private:
+  int stageWidth_;
+  int stageHeight_;
+  bool fullScreen_ = false;
+  TextField* focus_ = nullptr;
+};
+
+// A shared pointer that does not own its object: for an object that some
+// other owner keeps alive while it is on the display list.
+template <class T>
+std::shared_ptr<T> unowned(T* object) {
+  return std::shared_ptr<T>(object, [](T*) {});
+}
+
+}  // namespace fl

@@ -1,0 +1,18 @@
+#include "fl/Host.h"
+
+#include "fl/Error.h"
+
+namespace fl {
+
+namespace {
+Host* currentHost = nullptr;
+}
+
+Host& Host::current() {
+  if (!currentHost) throw Error("no host is set up to run the application");
+  return *currentHost;
+}
+
+void Host::setCurrent(Host* host) { currentHost = host; }
+
+}  // namespace fl

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "fl/Sound.h"
+
+namespace fl {
+
+class Application;
+class Window;
+
+// What the framework needs from the machine it runs on: a clock, a window
+// with its event loop, sound, the pointer and a message box. The SDL host is
+// the real one; the test host drives everything from a test.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The host in use; set by the process entry or by a test.
+  static Host& current();
+  static void setCurrent(Host* host);
+
+  // Microseconds since the application started, from a monotonic clock.
+  virtual int64_t nowMicros() = 0;
+
+  // Creates the window that `window` describes and sizes its stage.
+  virtual void openWindow(Window& window) = 0;
+  // Runs the event loop until the application ends; returns its exit code.
+  virtual int run(Application& application) = 0;
+
+  // Decodes a WAV file; throws when it is missing or not a sound.
+  virtual std::shared_ptr<const SoundData> loadSound(const std::string& path, const std::string& name) = 0;
+  virtual void playSound(const Sound& sound, double startTime, int loops, const SoundTransform& transform) = 0;
+
+  virtual void setMouseVisible(bool visible) = 0;
+  // Shows a message box and waits until it is closed (where there is a display).
+  virtual void showMessageBox(const std::string& caption, const std::string& text) = 0;
+};
+
+}  // namespace fl

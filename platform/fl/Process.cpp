@@ -1,0 +1,41 @@
+#include "fl/Process.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "fl/Error.h"
+#include "fl/Host.h"
+#include "fl/System.h"
+
+namespace fl {
+
+namespace {
+
+int reportUncaught(Host& host, const std::vector<std::string>& callStack, const std::string& text) {
+  for (const auto& frame : callStack) std::printf("Called from %s\n", frame.c_str());
+  std::fflush(stdout);
+  std::cerr << "Error: " << text << std::endl;
+  host.showMessageBox("Error", text);
+  return -1;
+}
+
+}  // namespace
+
+int runProcess(Host& host, std::vector<std::string> arguments, const std::function<void()>& entry) {
+  Host::setCurrent(&host);
+  System::setArguments(std::move(arguments));
+  try {
+    entry();
+    return 0;
+  } catch (const ExitRequest& request) {
+    return request.code;
+  } catch (const Error& error) {
+    return reportUncaught(host, error.callStack(), error.what());
+  } catch (const std::exception& error) {
+    return reportUncaught(host, {}, error.what());
+  } catch (...) {
+    return reportUncaught(host, {}, "null");
+  }
+}
+
+}  // namespace fl

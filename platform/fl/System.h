@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fl {
+
+struct WindowAttributes;
+
+class System {
+ public:
+  using EntryPoint = std::function<void(const nlohmann::json* config)>;
+
+  // Milliseconds since the application started.
+  static int getTimer();
+  // Ends the application with `code`: unwinds to the event loop or the
+  // process entry, which end with it.
+  [[noreturn]] static void exit(int code);
+
+  static void registerEntryPoint(const std::string& name, EntryPoint entry);
+  static const std::string& entryPointName();
+
+  // The command line, without the program name, as the process entry got it.
+  static void setArguments(std::vector<std::string> arguments);
+  // Applies the "--window-" options of the command line to `attributes`:
+  // --window-fullscreen=B, --window-width=N, --window-height=N,
+  // --window-resizable=B, --window-borderless=B, --window-vsync=B,
+  // --window-fps=N. An unknown or malformed one is reported on stderr.
+  static void parseArguments(WindowAttributes& attributes);
+};
+
+// One-shot timers, fired by the host on the main thread between frames and key
+// events, each as close to its deadline as the host can.
+class Timer {
+ public:
+  static void delay(std::function<void()> callback, int milliseconds);
+
+  // For hosts: the earliest deadline (microseconds of Host::nowMicros).
+  static std::optional<int64_t> nextDeadline();
+  // Fires the earliest call whose deadline is at or before `nowMicros`;
+  // false when none is due. Calls with equal deadlines fire in the order
+  // they were scheduled.
+  static bool fireNextDue(int64_t nowMicros);
+  static void clear();
+};
+
+class Mouse {
+ public:
+  static void show();
+  static void hide();
+};
+
+}  // namespace fl

@@ -1,0 +1,123 @@
+#include "host/test/TestHost.h"
+
+#include <fstream>
+
+#include "fl/Application.h"
+#include "fl/Assets.h"
+#include "fl/DisplayObject.h"
+#include "fl/Error.h"
+#include "fl/Font.h"
+#include "fl/System.h"
+#include "fl/TextField.h"
+
+namespace fl {
+
+namespace {
+
+struct RecordedSound : SoundData {};
+
+}  // namespace
+
+TestHost::TestHost(int screenWidth, int screenHeight) : screenWidth_(screenWidth), screenHeight_(screenHeight) {
+  Timer::clear();
+  Assets::reset();
+  Font::clearRegisteredFonts();
+  Host::setCurrent(this);
+}
+
+TestHost::~TestHost() {
+  Timer::clear();
+  Host::setCurrent(nullptr);
+}
+
+void TestHost::openWindow(Window& window) {
+  if (window.attributes().fullscreen.value_or(false))
+    window.stage().setSize(screenWidth_, screenHeight_);
+  stage_ = window.stagePointer();
+}
+
+int TestHost::run(Application& application) {
+  try {
+    application.update();
+    return onRun ? onRun(application) : 0;
+  } catch (const ExitRequest& request) {
+    exitCode = request.code;
+    return request.code;
+  }
+}
+
+std::shared_ptr<const SoundData> TestHost::loadSound(const std::string& path, const std::string& name) {
+  std::ifstream in(path, std::ios::binary);
+  char header[12] = {};
+  if (!in.read(header, sizeof header)) throw Error("sound \"" + name + "\": cannot read " + path);
+  if (std::string(header, 4) != "RIFF" || std::string(header + 8, 4) != "WAVE")
+    throw Error("sound \"" + name + "\": " + path + " is not a WAV file");
+  return std::make_shared<RecordedSound>();
+}
+
+void TestHost::playSound(const Sound& sound, double, int, const SoundTransform& transform) {
+  sounds.push_back({sound.name(), transform.volume, nowMilliseconds()});
+}
+
+void TestHost::showMessageBox(const std::string& caption, const std::string& text) {
+  messageBoxes.emplace_back(caption, text);
+}
+
+Stage& TestHost::stage() {
+  if (!stage_) stage_ = std::make_shared<Stage>(screenWidth_, screenHeight_);
+  return *stage_;
+}
+
+void TestHost::deliver(const std::function<void()>& event) {
+  if (ended()) return;
+  try {
+    event();
+  } catch (const ExitRequest& request) {
+    exitCode = request.code;
+  }
+}
+
+void TestHost::advance(int milliseconds) {
+  int64_t target = nowMicros_ + int64_t{milliseconds} * 1000;
+  for (auto deadline = Timer::nextDeadline(); deadline && *deadline <= target && !ended();
+       deadline = Timer::nextDeadline()) {
+    nowMicros_ = std::max(nowMicros_, *deadline);
+    firedCallTimes.push_back(nowMilliseconds());
+    deliver([&] { Timer::fireNextDue(nowMicros_); });
+  }
+  nowMicros_ = target;
+}
+
+void TestHost::frame() {
+  deliver([&] { stage().dispatchEnterFrame(); });
+}
+
+void TestHost::key(int keyCode) {
+  deliver([&] {
+    KeyboardEvent event(KeyboardEvent::KEY_DOWN, keyCode);
+    stage().dispatchEvent(event);
+    if (TextField* field = stage().focus()) field->applyEditingKey(keyCode);
+  });
+}
+
+void TestHost::loseFocus() {
+  deliver([&] {
+    Event event(Event::DEACTIVATE);
+    stage().dispatchEvent(event);
+  });
+}
+
+void TestHost::gainFocus() {
+  deliver([&] {
+    Event event(Event::ACTIVATE);
+    stage().dispatchEvent(event);
+  });
+}
+
+void TestHost::click(double x, double y) { stage().setFocus(stage().inputFieldAt(x, y)); }
+
+void TestHost::type(const std::string& text) {
+  if (TextField* field = stage().focus()) field->insertText(text);
+}
+
+}  // namespace fl

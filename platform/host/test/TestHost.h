@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fl/Host.h"
+
+namespace fl {
+
+class Stage;
+
+// A host for tests: a virtual millisecond clock that the test moves, frames
+// and key and focus events sent by the test, a log of the sounds played, and
+// the exit code recorded instead of ending the process. Making one resets the
+// framework's global state (timers, asset libraries, fonts) and makes it the
+// current host.
+class TestHost : public Host {
+ public:
+  struct PlayedSound {
+    std::string name;
+    double volume;
+    int atMilliseconds;
+  };
+
+  explicit TestHost(int screenWidth = 1920, int screenHeight = 1080);
+  ~TestHost() override;
+
+  // Host
+  int64_t nowMicros() override { return nowMicros_; }
+  void openWindow(Window& window) override;
+  int run(Application& application) override;
+  std::shared_ptr<const SoundData> loadSound(const std::string& path, const std::string& name) override;
+  void playSound(const Sound& sound, double startTime, int loops, const SoundTransform& transform) override;
+  void setMouseVisible(bool visible) override { mouseVisible = visible; }
+  void showMessageBox(const std::string& caption, const std::string& text) override;
+
+  // The stage of the window opened last, or one of the screen's size.
+  Stage& stage();
+  int nowMilliseconds() const { return static_cast<int>(nowMicros_ / 1000); }
+
+  // Driving the application. Once it has exited, nothing more is delivered.
+  // Moves the clock on, firing each delayed call at its deadline.
+  void advance(int milliseconds);
+  // One drawn frame: "enterFrame" on the display list.
+  void frame();
+  // A key press: "keyDown" on the stage, then its edit of the focused field.
+  void key(int keyCode);
+  void loseFocus();
+  void gainFocus();
+  // Typing into the input field that has the focus (after a click on it).
+  void click(double x, double y);
+  void type(const std::string& text);
+
+  bool ended() const { return exitCode.has_value(); }
+
+  // Runs inside the event loop of Application::exec; its result is the
+  // loop's exit code. Without it the loop ends at once with 0.
+  std::function<int(Application&)> onRun;
+
+  std::vector<PlayedSound> sounds;
+  std::vector<int> firedCallTimes;  // milliseconds at which delayed calls fired
+  std::optional<int> exitCode;
+  bool mouseVisible = true;
+  std::vector<std::pair<std::string, std::string>> messageBoxes;
+
+ private:
+  void deliver(const std::function<void()>& event);
+
+  int screenWidth_;
+  int screenHeight_;
+  int64_t nowMicros_ = 0;
+  std::shared_ptr<Stage> stage_;
+};
+
+}  // namespace fl

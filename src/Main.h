@@ -1,0 +1,252 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BlockType.h"
+#include "Config.h"
+#include "Localization.h"
+#include "Response.h"
+#include "State.h"
+#include "TrialFile.h"
+#include "ValueArray.h"
+#include "fl/DisplayObject.h"
+#include "fl/Event.h"
+#include "fl/SVG.h"
+#include "fl/Sound.h"
+#include "fl/TextField.h"
+#include "fl/TextFormat.h"
+#include "fl/TextStream.h"
+
+// The accuracy window: per target button (row k - 1 for button k) the outcomes
+// of the last five judged first presses, newest last (1 right, 0 wrong).
+using AccuracyWindow = std::vector<std::vector<int32_t>>;
+
+// The task object: one sprite holding the whole state of a run and all of the
+// task's behaviour. Times are seconds of now() unless marked otherwise.
+class Main : public fl::Sprite {
+ public:
+  // Joins `current` first, so that the stage is known to start-up, then
+  // loads the pictures and sounds and sets up the run.
+  explicit Main(fl::DisplayObjectContainer& current);
+
+  // Listeners and delayed calls.
+  void everyFrame(fl::Event& event);
+  void onActivate(fl::Event& event);
+  void onDeactivate(fl::Event& event);
+  void onKeyDown(fl::KeyboardEvent& event);
+  void init(fl::Event& event);
+  void closeProgram();
+
+  std::vector<int32_t> randomArray(const std::vector<int32_t>& items);
+  void playBeep();
+  void playBeep1();
+  void playBeep2();
+  void playBeep3();
+  void playBeep4();
+  double roundFloat(double x);
+  double secondsToMilliseconds(double x);
+  void setRTCriterion(fl::TextStream& dataFile, const std::string& session);
+  std::shared_ptr<fl::Shape> showSVG(int32_t stimulusCode, const std::shared_ptr<fl::Shape>& current);
+  int32_t accuracyArraySum(const AccuracyWindow& window);
+  double median(std::vector<double>& values);
+  TrialFile& parseTFile(const std::string& name);
+  Localization& setLocale(fl::TextStream& table, Localization& record, const std::optional<std::string>& language);
+
+  // Fields, in the order of the task's field table.
+  bool debugFlag = false;
+  Localization locale;
+  BlockType currentBlockType = BlockType::ReactionTimeBlock;
+  bool accuracyCriterionFlag = false;
+  AccuracyWindow accuracyArray = emptyAccuracyWindow();
+  int32_t currentPhase = 0;
+  bool phaseFlag = false;
+  bool svgMode = true;
+  double programStartTime = 0;
+  double blockStartTime = 0;
+  double blockDuration = 0;
+  double initialWaitTime = 3;
+  double restTime = 10;
+  double restStartTime = 0;
+  double interTrialInterval = 0.3;
+  double interTrialIntervalForcedResponse = 0.3;
+  double interTrialIntervalStart = 0;
+  bool trialStartFlag = false;
+  double penaltyDuration = 1;
+  double showPBTime = 3;
+  double delayTransferTime = 0;
+  bool delayTransferFlag = false;
+  State currentState = State::PowerScreen;
+  State resumeState = State::PowerScreen;
+  GrowArray<int32_t> buttonCode;  // key codes of buttons 1..n; entry 0 unused
+  Response response;
+  bool startBool = false;
+  bool finalBlockButtonPress = false;
+  GrowArray<bool> buttonFlags;
+  ValueArray RTArray;
+  Value sessionFile = std::string();
+  std::shared_ptr<fl::TextField> messageField;
+  std::shared_ptr<fl::TextFormat> messageFormat;
+  std::shared_ptr<fl::TextField> sessionMessageField;
+  std::shared_ptr<fl::TextFormat> sessionMessageFormat;
+  std::shared_ptr<fl::TextField> subjectMessageField;
+  std::shared_ptr<fl::TextFormat> subjectFieldMessageFormat;
+  std::shared_ptr<fl::TextFormat> creditFieldMessageFormat;
+  std::shared_ptr<fl::TextField> fingerMessageField;
+  GrowArray<std::shared_ptr<fl::Sprite>> box;         // response boxes 1..n
+  GrowArray<std::shared_ptr<fl::Sprite>> boxPressed;  // highlights 1..n; null = none
+  GrowArray<std::shared_ptr<fl::Sprite>> barChart;
+  bool myProgressDisplay = false;
+  double chartMax = 180;
+  double chartMin = 0;
+  GrowArray<std::shared_ptr<fl::Sprite>> tick;
+  GrowArray<std::shared_ptr<fl::TextField>> tickText;
+  int32_t block = 1;
+  int32_t totalBlocks = 0;
+  std::shared_ptr<fl::TextField> timingMessageField;
+  std::shared_ptr<fl::SVG> stim1;
+  std::shared_ptr<fl::SVG> stim2;
+  std::shared_ptr<fl::SVG> stim3;
+  std::shared_ptr<fl::SVG> stim4;
+  std::shared_ptr<fl::SVG> stim11;
+  std::shared_ptr<fl::SVG> stim12;
+  std::shared_ptr<fl::SVG> stim13;
+  std::shared_ptr<fl::SVG> stim14;
+  std::shared_ptr<fl::SVG> stim1001;
+  std::shared_ptr<fl::SVG> stim1002;
+  std::shared_ptr<fl::SVG> stim1003;
+  std::shared_ptr<fl::SVG> stim1004;
+  std::shared_ptr<fl::SVG> powerImg;
+  std::shared_ptr<fl::Shape> power = std::make_shared<fl::Shape>();
+  std::shared_ptr<fl::SVG> keyboard;
+  std::shared_ptr<fl::Shape> fingers = std::make_shared<fl::Shape>();
+  int32_t stimWidth = 200;  // pixels
+  int32_t stimHeight = 200;
+  int32_t stimX = 100;
+  int32_t stimY = 100;
+  std::shared_ptr<fl::TextField> inputFieldIdCode = std::make_shared<fl::TextField>();
+  std::shared_ptr<fl::TextField> inputFieldRTCriterion = std::make_shared<fl::TextField>();
+  std::shared_ptr<fl::TextField> inputFieldUserNickname = std::make_shared<fl::TextField>();
+  std::shared_ptr<fl::TextField> inputFieldAge = std::make_shared<fl::TextField>();
+  std::shared_ptr<fl::TextField> inputFieldSex = std::make_shared<fl::TextField>();
+  std::shared_ptr<fl::TextField> inputFieldHand = std::make_shared<fl::TextField>();
+  std::shared_ptr<fl::TextField> inputFieldDisplayHeight = std::make_shared<fl::TextField>();
+  std::shared_ptr<fl::TextField> inputFieldDisplayWidth = std::make_shared<fl::TextField>();
+  std::shared_ptr<fl::TextField> inputFieldSessions = std::make_shared<fl::TextField>();
+  std::shared_ptr<fl::TextField> inputFieldLanguage = std::make_shared<fl::TextField>();
+  int32_t boxY = 0;  // pixels
+  int32_t boxX = 0;
+  int32_t boxWidth = 0;
+  int32_t boxHeight = 0;
+  uint32_t boxColor = 0xBBBBBB;
+  uint32_t boxCorrectColor = 0x00FF00;
+  uint32_t boxErrorColor = 0xFF0000;
+  uint32_t barColor = 0x6495ED;
+  uint32_t lineColor = 0x000000;
+  std::shared_ptr<fl::Sprite> chartYBar = std::make_shared<fl::Sprite>();
+  std::shared_ptr<fl::Sprite> errorBox = std::make_shared<fl::Sprite>();
+  GrowArray<std::shared_ptr<fl::Sound>> tone;  // 0 buzzer, 1..8 streak tones
+  std::shared_ptr<fl::Sound> beep;
+  std::shared_ptr<fl::Sound> beep1;
+  std::shared_ptr<fl::Sound> beep2;
+  std::shared_ptr<fl::Sound> beep3;
+  std::shared_ptr<fl::Sound> beep4;
+  std::shared_ptr<fl::Sound> personalBestTone;
+  std::shared_ptr<fl::Sound> taskChangeTone;
+  std::shared_ptr<fl::Sound> coinTone;
+  double volume = 1;
+  fl::SoundTransform volumeTransform = fl::SoundTransform(1);
+  bool volumeFlag = false;
+  fl::TextStream configFile;
+  fl::TextStream settingsFile;
+  Value fin;
+  fl::TextStream fout;
+  fl::TextStream blockTimeFile;
+  fl::TextStream nickFile;
+  int32_t session = 1;
+  std::string sessionStr = "001";
+  int32_t dataFiles = 1;
+  std::string dataFilesStr = "001";
+  TrialFile tFile;
+  int32_t lineNum = 0;
+  bool PBFlag = false;
+  double PBTime = 999;  // 999 = no personal best
+  bool penaltyFlag = false;
+  double penaltyStartTime = 0;
+  int32_t beepInterval = 400;  // milliseconds
+  double timedResponseTrialDuration = 3;
+  Config config;
+  std::shared_ptr<fl::Sprite> horizontalConfigBox = std::make_shared<fl::Sprite>();
+  std::shared_ptr<fl::Sprite> verticalConfigBox = std::make_shared<fl::Sprite>();
+  GrowArray<std::shared_ptr<fl::Bitmap>> stimList;
+  int32_t trial = 0;
+  int32_t trialFileLine = 1;
+  std::shared_ptr<fl::Bitmap> stimulus;
+  std::shared_ptr<fl::Shape> svgStimulus = std::make_shared<fl::Shape>();
+  int32_t responseNumber = 0;
+  double startTime = 0;
+  double RT = 0;
+  double recOnset = 99.9;
+  int32_t tally = 0;
+  bool firstResponse = true;
+  bool exitFlag = false;
+  bool myProgressFlag = false;
+  int32_t creditScore = 0;
+  Value creditIncrement = std::string("-");
+  std::shared_ptr<fl::TextField> creditScoreField;
+
+ private:
+  static AccuracyWindow emptyAccuracyWindow() { return AccuracyWindow(4, std::vector<int32_t>(5, 0)); }
+
+  // The time base: the framework's millisecond clock in seconds, read afresh.
+  static double now();
+  fl::Stage& theStage() const;
+
+  // Start-up (startup.cpp, setup_files.cpp, pictures_sounds.cpp).
+  void loadAssetDefaults();
+  void startUp();
+  void addDebugLabel();
+  void findFirstFreeSession();
+  void writeDefaultConfig();
+  void readSettings();
+  void openConfig();
+  void readBlockTimes();
+  void readConfig();
+  void writeNickname();
+  int readKeyMap();
+  void loadTones();
+  void createMessageFields();
+  void buildResponseBoxes(int count);
+  void layOutStimulus();
+
+  // Frame steps, in the order everyFrame tests them.
+  void pauseStep();
+  void configScreenFrame();
+  void volumeTestFrame();
+  void powerScreenFrame();
+  void fingerCheckFrame();
+  void phaseScreenFrame();
+  void trialStartStep();
+  void trialStep();
+  void countdownStep();
+  void rapidResponseStep();
+  void penaltyStep();
+  void restFrame();
+  void progressChartFrame();
+  void closingFrame();
+
+  // Key handlers, in the order onKeyDown tests them.
+  void configScreenKey(int keyCode);
+  void volumeTestKey(int keyCode);
+  void powerScreenKey(int keyCode);
+  void fingerCheckKey(int keyCode);
+  void phaseScreenKey(int keyCode);
+  void responseStep(int keyCode);
+  void progressChartKey(int keyCode);
+  void lastRestKey(int keyCode);
+
+  void playSound(const fl::Sound& sound);
+};

@@ -1,0 +1,83 @@
+// The frame and key dispatch, the pause and the program's exit. Every test
+// reads currentState afresh, so a state set by one step is served by a later
+// step in the same frame or key press.
+#include "Main.h"
+#include "fl/System.h"
+
+namespace {
+
+constexpr int kCapsLock = 20;
+constexpr int kBackspace = 8;
+
+}  // namespace
+
+double Main::now() {
+  int milliseconds = fl::System::getTimer();
+  return milliseconds > 0 ? milliseconds / 1000.0 : 0;
+}
+
+fl::Stage& Main::theStage() const {
+  fl::Stage* onStage = stage();
+  if (!onStage) throw fl::Error("the task object is not on the stage");
+  return *onStage;
+}
+
+void Main::everyFrame(fl::Event&) {
+  if (currentState == State::Paused) {
+    pauseStep();
+  } else {
+    if (currentState == State::ConfigScreen) configScreenFrame();
+    if (currentState == State::VolumeTest) volumeTestFrame();
+    if (currentState == State::PowerScreen) powerScreenFrame();
+    if (currentState == State::Instructions) fingerCheckFrame();
+    if (currentState == State::PhaseScreen) phaseScreenFrame();
+  }
+  if (currentState == State::TRInitialize) trialStartStep();
+  if (currentState == State::TRWait) trialStep();
+  if (currentState == State::InitialWait) countdownStep();
+  if (currentState == State::StimulusInit) rapidResponseStep();
+  if (currentState == State::StimulusWait && penaltyFlag) penaltyStep();
+  if (currentState == State::Rest) restFrame();
+  if (currentState == State::MyProgress && !myProgressFlag) progressChartFrame();
+  if (currentState == State::Exiting) closingFrame();
+}
+
+// Shows the locale's pause text; a table without the key "paused" keeps the
+// fixed "Paused" that the pause key wrote.
+void Main::pauseStep() {
+  if (locale.pausedMessage && timingMessageField->text() != *locale.pausedMessage)
+    timingMessageField->setText(*locale.pausedMessage);
+}
+
+void Main::onKeyDown(fl::KeyboardEvent& event) {
+  int k = event.keyCode;
+  if (k == kCapsLock || k == kBackspace) {
+    if (currentState != State::Paused) {
+      resumeState = currentState;
+      currentState = State::Paused;
+      timingMessageField->setText("Paused");
+    } else {
+      currentState = resumeState;
+      timingMessageField->setText("");
+    }
+  }
+  if (currentState == State::Paused) return;
+  if (currentState == State::ConfigScreen) configScreenKey(k);
+  if (currentState == State::VolumeTest) volumeTestKey(k);
+  if (currentState == State::PowerScreen) powerScreenKey(k);
+  if (currentState == State::Instructions) fingerCheckKey(k);
+  if (currentState == State::PhaseScreen) phaseScreenKey(k);
+  if (currentState == State::StimulusWait || (currentState == State::TRWait && responseNumber == 0)) responseStep(k);
+  if (currentState == State::MyProgress) progressChartKey(k);
+  if (currentState == State::Rest && block == totalBlocks && !finalBlockButtonPress) lastRestKey(k);
+}
+
+void Main::onDeactivate(fl::Event&) {
+  if (currentState == State::Paused) return;
+  resumeState = currentState;
+  currentState = State::Paused;
+}
+
+void Main::onActivate(fl::Event&) { currentState = resumeState; }
+
+void Main::closeProgram() { fl::System::exit(0); }

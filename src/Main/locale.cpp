@@ -1,0 +1,108 @@
+// The locale table: one line per text key, one column per language.
+#include <iostream>
+#include <map>
+
+#include "Main.h"
+#include "Messages.h"
+#include "TextFiles.h"
+
+namespace {
+
+using LocaleText = std::optional<std::string> Localization::*;
+
+// The 39 keys and the texts they fill; "paused" fills pausedMessage.
+const std::map<std::string, LocaleText>& localeKeys() {
+  using L = Localization;
+  static const std::map<std::string, LocaleText> keys = {
+      {"powerScreen", &L::powerScreen},
+      {"sessionMessage", &L::sessionMessage},
+      {"subjectID", &L::subjectID},
+      {"setVolumeInitial", &L::setVolumeInitial},
+      {"setVolumeFinal", &L::setVolumeFinal},
+      {"startBlockRightHand", &L::startBlockRightHand},
+      {"pushIndexRight", &L::pushIndexRight},
+      {"pushMiddleRight", &L::pushMiddleRight},
+      {"pushRingRight", &L::pushRingRight},
+      {"pushLittleRight", &L::pushLittleRight},
+      {"startBlockLeftHand", &L::startBlockLeftHand},
+      {"pushIndexLeft", &L::pushIndexLeft},
+      {"pushMiddleLeft", &L::pushMiddleLeft},
+      {"pushRingLeft", &L::pushRingLeft},
+      {"pushLittleLeft", &L::pushLittleLeft},
+      {"creditSingular", &L::creditSingular},
+      {"creditPlural", &L::creditPlural},
+      {"secondSingular", &L::secondSingular},
+      {"secondPlural", &L::secondPlural},
+      {"instructionsRapidResponseHands", &L::instructionsRapidResponseHands},
+      {"instructionsForcedResponseHands", &L::instructionsForcedResponseHands},
+      {"instructionsRapidResponseSymbols", &L::instructionsRapidResponseSymbols},
+      {"instructionsForcedResponseSymbols", &L::instructionsForcedResponseSymbols},
+      {"instructionsLearningBlock", &L::instructionsLearningBlock},
+      {"instructionsWithCredit", &L::instructionsWithCredit},
+      {"instructionsWithNoCredit", &L::instructionsWithNoCredit},
+      {"pressAnyKeyToBegin", &L::pressAnyKeyToBegin},
+      {"getReady", &L::getReady},
+      {"paused", &L::pausedMessage},
+      {"tooEarly", &L::tooEarly},
+      {"tooLate", &L::tooLate},
+      {"blockComplete", &L::blockComplete},
+      {"pressAnyKeyToContinue", &L::pressAnyKeyToContinue},
+      {"newRecordTime", &L::newRecordTime},
+      {"showTimes", &L::showTimes},
+      {"takeABreak", &L::takeABreak},
+      {"sessionComplete", &L::sessionComplete},
+      {"progressScreen", &L::progressScreen},
+      {"dayComplete", &L::dayComplete},
+  };
+  return keys;
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+std::string joined(const std::vector<std::string>& cells, size_t from) {
+  std::string text;
+  for (size_t i = from; i < cells.size(); ++i) text += (i > from ? ", " : "") + cells[i];
+  return text;
+}
+
+}  // namespace
+
+// Reads the table into `record`: the header picks the column of `language`,
+// each later line sets the text of its key ("|" becomes a line break).
+Localization& Main::setLocale(fl::TextStream& table, Localization& record,
+                              const std::optional<std::string>& language) {
+  lineNum = 0;
+  size_t column = 1;
+  std::string header;
+  try {
+    header = table.readLine();
+  } catch (const fl::EndOfInput&) {
+    throw fl::Error(table.path() + " is empty: its first line must name the languages of its columns");
+  }
+  auto languages = splitLocaleCells(header);
+  while (column < languages.size() && languages[column] != language) {
+    ++column;
+    if (column < languages.size()) std::cout << "Main.setLocale: " << languages[column] << std::endl;
+  }
+  if (column >= languages.size())
+    throw fl::Error("the language \"" + language.value_or("null") + "\" of data/config.cfg is not in " +
+                    table.path() + ", whose first line offers: " + joined(languages, 1));
+  lineNum = 1;
+  readEachLine(table, [&](const std::string& line) {
+    auto cells = splitLocaleCells(line);
+    std::string text = column < cells.size() ? cells[column] : "";
+    replaceAll(text, "|", "\n");
+    if (auto key = localeKeys().find(cells[0]); key != localeKeys().end()) record.*(key->second) = text;
+    ++lineNum;
+  });
+  return record;
+}
+
+std::string composeMessage(std::string text, const std::vector<std::pair<std::string, std::string>>& placeholders) {
+  for (const auto& [placeholder, value] : placeholders) replaceAll(text, placeholder, value);
+  std::erase(text, '"');
+  return text;
+}

@@ -1,0 +1,114 @@
+// The set-up files in data/: read at start-up, created with their default
+// contents when missing.
+#include <cmath>
+#include <iostream>
+
+#include "Conversions.h"
+#include "Main.h"
+#include "TextFiles.h"
+
+namespace {
+
+const std::string kConfigPath = "data/config.cfg";
+const std::string kSettingsPath = "data/settings.cfg";
+const std::string kBlockTimePath = "data/bt.dat";
+const std::string kNicknamePath = "data/nick.dat";
+const std::string kKeyMapPath = "data/keymap.cfg";
+
+const std::string kConfigHeader = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
+const std::string kConfigDefaultRow = "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tN";
+const std::string kKeyMapDefault = "70\t84\t89\t74";
+
+}  // namespace
+
+void Main::writeDefaultConfig() {
+  if (fl::FileSystem::exists(kConfigPath)) return;
+  configFile = fl::TextStream::openWrite(kConfigPath);
+  configFile.write(kConfigHeader);
+  configFile.write(kConfigDefaultRow);
+  configFile.close();
+}
+
+// Every line is read alike, the header included, so the last line's first
+// field gives the timed-response trial duration.
+void Main::readSettings() {
+  if (!fl::FileSystem::exists(kSettingsPath)) {
+    settingsFile = fl::TextStream::openWrite(kSettingsPath);
+    settingsFile.write("timedResponseTrialDuration\n");
+    settingsFile.write(toText(timedResponseTrialDuration));
+    settingsFile.close();
+    return;
+  }
+  const double defaultDuration = timedResponseTrialDuration;
+  settingsFile = fl::TextStream::openRead(kSettingsPath);
+  readEachLine(settingsFile, [&](const std::string& line) {
+    timedResponseTrialDuration = parseNumber(fieldAt(splitFields(line), 0));
+  });
+  // A trial without a finite length would never end: keep the default.
+  if (!std::isfinite(timedResponseTrialDuration)) {
+    std::cerr << kSettingsPath << ": the last line holds no number; timed-response trials last the default "
+              << toText(defaultDuration) << " s\n";
+    timedResponseTrialDuration = defaultDuration;
+  }
+}
+
+void Main::openConfig() { configFile = fl::TextStream::openRead(kConfigPath); }
+
+// The personal best is the smallest block time below 999 s of all sessions.
+void Main::readBlockTimes() {
+  if (!fl::FileSystem::exists(kBlockTimePath)) {
+    blockTimeFile = fl::TextStream::openWrite(kBlockTimePath);
+    blockTimeFile.close();
+  }
+  blockTimeFile = fl::TextStream::openRead(kBlockTimePath);
+  readEachLine(blockTimeFile, [&](const std::string& line) {
+    double time = parseNumber(fieldAt(splitFields(line), 0));
+    if (time < PBTime) PBTime = time;
+  });
+  blockTimeFile.close();
+  blockTimeFile = fl::TextStream::openAppend(kBlockTimePath);
+}
+
+// Every line fills all nine columns, so the last line wins and a column it
+// does not reach becomes unset (or NaN for a size).
+void Main::readConfig() {
+  readEachLine(configFile, [&](const std::string& line) {
+    auto fields = splitFields(line);
+    config.ID = fieldAt(fields, 0);
+    config.nickname = fieldAt(fields, 1);
+    config.age = fieldAt(fields, 2);
+    config.sex = fieldAt(fields, 3);
+    config.hand = fieldAt(fields, 4);
+    config.displayWidthCM = parseNumber(fieldAt(fields, 5));
+    config.displayHeightCM = parseNumber(fieldAt(fields, 6));
+    config.language = fieldAt(fields, 7);
+    config.checked = fieldAt(fields, 8);
+  });
+}
+
+void Main::writeNickname() {
+  nickFile = fl::TextStream::openWrite(kNicknamePath);
+  nickFile.write(toText(config.nickname));
+  nickFile.close();
+}
+
+// The key codes of the response buttons, from the key map's first line;
+// returns their number.
+int Main::readKeyMap() {
+  if (!fl::FileSystem::exists(kKeyMapPath)) {
+    fl::TextStream defaults = fl::TextStream::openWrite(kKeyMapPath);
+    defaults.write(kKeyMapDefault);
+    defaults.close();
+  }
+  fl::TextStream keyMap = fl::TextStream::openRead(kKeyMapPath);
+  std::vector<std::string> fields;
+  try {
+    fields = splitFields(keyMap.readLine());
+  } catch (const fl::EndOfInput&) {
+    throw fl::Error(kKeyMapPath + " is empty: its first line must hold the key codes of the response keys, such as " +
+                    "70<TAB>84<TAB>89<TAB>74");
+  }
+  for (size_t i = 1; i <= fields.size(); ++i) buttonCode.set(i, parseInteger(fields[i - 1]).value_or(0));
+  keyMap.close();
+  return static_cast<int>(fields.size());
+}

@@ -1,0 +1,129 @@
+// The constructor: the steps that prepare one run, in their order.
+#include "Conversions.h"
+#include "Main.h"
+#include "fl/System.h"
+
+namespace {
+
+fl::TextFormat boldArial30(uint32_t color, fl::TextFormatAlign align) {
+  fl::TextFormat format("assets/arial.ttf", 30, color, true);
+  format.align = align;
+  return format;
+}
+
+}  // namespace
+
+Main::Main(fl::DisplayObjectContainer& current) {
+  current.addChild(fl::unowned<fl::DisplayObject>(this));
+  loadAssetDefaults();
+  startUp();
+}
+
+void Main::startUp() {
+  programStartTime = now();
+  fl::Mouse::hide();
+  fl::Stage& stage = theStage();
+  stage.addEventListener(fl::Event::ACTIVATE, this, &Main::onActivate);
+  stage.addEventListener(fl::Event::DEACTIVATE, this, &Main::onDeactivate);
+  if (!fl::FileSystem::exists("tfiles/" + dataFilesStr + ".tfl")) currentState = State::ConfigScreen;
+  if (fl::FileSystem::exists("debug.txt")) {
+    debugFlag = true;
+    restTime = 1;
+    initialWaitTime = 1;
+    interTrialInterval = 0.1;
+    interTrialIntervalForcedResponse = 0.1;
+    addDebugLabel();
+  }
+  findFirstFreeSession();
+  powerImg->render(power->graphics(), stimX, stimY, stimWidth, stimHeight);
+  if (!fl::FileSystem::exists("data/")) fl::FileSystem::createDirectory("data/");
+  if (!fl::FileSystem::exists("tfiles/")) fl::FileSystem::createDirectory("tfiles/");
+  writeDefaultConfig();
+  readSettings();
+  openConfig();
+  readBlockTimes();
+  readConfig();
+  fl::TextStream localeTable = fl::TextStream::openRead("locale/locale.txt");
+  setLocale(localeTable, locale, config.language);
+  writeNickname();
+  int W = stage.stageWidth();
+  int H = stage.stageHeight();
+  config.scaleHt = H / config.displayHeightCM;
+  config.scaleWt = W / config.displayWidthCM;
+  boxY = toInteger(H / 2.0 + 3 * config.scaleHt);
+  boxWidth = toInteger(config.scaleWt);
+  boxHeight = toInteger(config.scaleHt);
+  loadTones();
+  stage.addEventListener(fl::KeyboardEvent::KEY_DOWN, this, &Main::onKeyDown);
+  addEventListener(fl::Event::ADDED_TO_STAGE, this, &Main::init);
+  int buttons = readKeyMap();
+  createMessageFields();
+  buildResponseBoxes(buttons);
+  layOutStimulus();
+  timingMessageField->setX(0);
+  timingMessageField->setY(stimY - 100.0);
+  addEventListener(fl::Event::ENTER_FRAME, this, &Main::everyFrame);
+  if (config.checked != "Y") currentState = State::ConfigScreen;
+}
+
+// A red "DEBUG" at the top left, under everything added later.
+void Main::addDebugLabel() {
+  auto label = std::make_shared<fl::TextField>();
+  label->setText("DEBUG");
+  label->setDefaultTextFormat(boldArial30(0xFF0000, fl::TextFormatAlign::LEFT));
+  addChild(label);
+}
+
+// The smallest session number from 1 up whose data file does not exist.
+void Main::findFirstFreeSession() {
+  while (fl::FileSystem::exists("data/" + dataFilesStr + ".dat")) {
+    ++dataFiles;
+    dataFilesStr = threeDigits(dataFiles);
+  }
+}
+
+void Main::createMessageFields() {
+  fl::Stage& stage = theStage();
+  int W = stage.stageWidth();
+  int H = stage.stageHeight();
+  messageFormat = std::make_shared<fl::TextFormat>(boldArial30(0x000000, fl::TextFormatAlign::CENTER));
+  messageField = std::make_shared<fl::TextField>();
+  messageField->setDefaultTextFormat(*messageFormat);
+  messageField->setText("");
+  messageField->setWidth(W);
+  messageField->setHeight(0.98 * H);
+  messageField->setX((W - messageField->width()) / 2);
+  messageField->setY((H - messageField->height()) / 2);
+  addChild(messageField);
+  timingMessageField = std::make_shared<fl::TextField>();
+  timingMessageField->setDefaultTextFormat(*messageFormat);
+  timingMessageField->setText("");
+  timingMessageField->setWidth(W);
+  timingMessageField->setHeight(0.1 * H);
+  timingMessageField->setX(1);
+  timingMessageField->setY(1);
+  addChild(timingMessageField);
+}
+
+// One grey 1 cm box per key-map code, 3 cm apart, the first four symmetric
+// about the middle of the stage; shown later by the finger check.
+void Main::buildResponseBoxes(int count) {
+  int W = theStage().stageWidth();
+  for (int i = 1; i <= count; ++i) {
+    boxX = toInteger(W / 2.0 + (3 * i - 8) * config.scaleWt);
+    auto responseBox = std::make_shared<fl::Sprite>();
+    responseBox->graphics().beginFill(boxColor, 1);
+    responseBox->graphics().drawRect(boxX, boxY, boxWidth, boxHeight);
+    box.set(i, responseBox);
+  }
+  for (int i = 1; i <= count; ++i) boxPressed.set(i, nullptr);
+}
+
+// The stimulus rectangle: a 5 cm square in the middle of the stage.
+void Main::layOutStimulus() {
+  fl::Stage& stage = theStage();
+  stimWidth = toInteger(5 * config.scaleWt);
+  stimHeight = stimWidth;
+  stimX = toInteger((int64_t{stage.stageWidth()} - stimWidth) / 2.0);
+  stimY = toInteger((int64_t{stage.stageHeight()} - stimHeight) / 2.0);
+}

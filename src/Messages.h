@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Message composition: every occurrence of each placeholder is replaced by its
+// value, one placeholder after the other in the order given, then every
+// double-quote character is removed from the whole text.
+std::string composeMessage(std::string text, const std::vector<std::pair<std::string, std::string>>& placeholders);

@@ -1,0 +1,57 @@
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include "TextFiles.h"
+
+#include <pcre2.h>
+
+#include <memory>
+
+namespace {
+
+// A compiled pattern that splits text at each of its matches.
+class Splitter {
+ public:
+  explicit Splitter(const char* pattern) {
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, 0, &errorCode,
+                          &errorOffset, nullptr);
+    if (!code_) throw fl::Error(std::string("cannot compile the field pattern ") + pattern);
+  }
+  ~Splitter() { pcre2_code_free(code_); }
+  Splitter(const Splitter&) = delete;
+  Splitter& operator=(const Splitter&) = delete;
+
+  std::vector<std::string> split(std::string_view text) const {
+    std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> match(
+        pcre2_match_data_create_from_pattern(code_, nullptr), pcre2_match_data_free);
+    std::vector<std::string> fields;
+    PCRE2_SIZE start = 0;
+    PCRE2_SIZE fieldStart = 0;
+    while (start <= text.size()) {
+      int found = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, match.get(),
+                              nullptr);
+      if (found < 0) break;
+      PCRE2_SIZE* range = pcre2_get_ovector_pointer(match.get());
+      fields.emplace_back(text.substr(fieldStart, range[0] - fieldStart));
+      fieldStart = range[1];
+      start = range[1] > range[0] ? range[1] : range[1] + 1;
+    }
+    fields.emplace_back(text.substr(fieldStart));
+    return fields;
+  }
+
+ private:
+  pcre2_code* code_;
+};
+
+}  // namespace
+
+std::vector<std::string> splitFields(std::string_view line) {
+  static const Splitter splitter("[\t\t,]+");
+  return splitter.split(line);
+}
+
+std::vector<std::string> splitLocaleCells(std::string_view line) {
+  static const Splitter splitter("\t+");
+  return splitter.split(line);
+}

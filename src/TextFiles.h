@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fl/Error.h"
+#include "fl/TextStream.h"
+
+// The fields of a line of the task's data, configuration and trial files:
+// the texts around every run of TAB and comma characters (the pattern
+// "[\t\t,]+"). A separator at either end gives an empty field there; an empty
+// line is one empty field.
+std::vector<std::string> splitFields(std::string_view line);
+
+// The cells of a line of the locale table: the texts around every run of TABs.
+std::vector<std::string> splitLocaleCells(std::string_view line);
+
+// Field `index` of a split line; unset past the last one.
+inline std::optional<std::string> fieldAt(const std::vector<std::string>& fields, size_t index) {
+  if (index < fields.size()) return fields[index];
+  return std::nullopt;
+}
+
+// Calls `handle` with every remaining line of `stream`; ends at the end of
+// input and on nothing else (an EndOfInput raised by `handle` itself passes on).
+template <class Handler>
+void readEachLine(fl::TextStream& stream, Handler&& handle) {
+  for (;;) {
+    std::string line;
+    try {
+      line = stream.readLine();
+    } catch (const fl::EndOfInput&) {
+      return;
+    }
+    handle(line);
+  }
+}

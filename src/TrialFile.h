@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ValueArray.h"
+
+// The trial table of a session's trial file: cell n of each column holds field
+// n of line n (counted from 1) as text; a field the line lacks stays unset.
+struct TrialFile {
+  ValueArray phase;
+  ValueArray accAssessment;
+  ValueArray stimulus;
+  ValueArray targetButton;  // a cell becomes an Int once a response key is recorded on its row
+  ValueArray onset;
+  bool credit = false;  // some separator row carries a credit increment
+};
+
+// Row conventions of the trial table (rows count from 1; a row past the end
+// has unset cells).
+// A separator row opens a block: its stimulus is exactly "-".
+bool isSeparatorRow(const TrialFile& table, int row);
+// A learning row is assessed for the accuracy criterion: "true" or "t".
+bool isLearningRow(const TrialFile& table, int row);
+// A row without assessment: "false" or "f".
+bool isUnassessedRow(const TrialFile& table, int row);
+// A rapid-response row by the text test: its onset is exactly "999".
+bool hasRapidResponseOnset(const TrialFile& table, int row);

@@ -1,0 +1,108 @@
+#include "ApplicationMain.h"
+
+#include <nlohmann/json.hpp>
+
+#include "DocumentClass.h"
+#include "ManifestResources.h"
+#include "fl/Application.h"
+#include "fl/System.h"
+
+namespace {
+
+std::shared_ptr<DocumentClass> taskObject;
+
+fl::WindowAttributes windowAttributes() {
+  fl::WindowAttributes window;
+  window.resizable = true;
+  window.allowHighDPI = false;
+  window.width = 800;
+  window.fullscreen = true;
+  window.maximized = false;
+  window.height = 480;
+  window.title = "QELT Task";
+  window.alwaysOnTop = false;
+  window.borderless = false;
+  window.minimized = false;
+  window.frameRate = 100;
+  window.hidden = false;
+  window.parameters = nlohmann::json::object();
+  fl::RenderContextAttributes context;
+  context.stencil = true;
+  context.depth = true;
+  context.colorDepth = 32;
+  context.background = 0xFFFFFF;
+  context.vsync = false;
+  context.antialiasing = 0;
+  context.hardware = true;
+  window.context = context;
+  return window;
+}
+
+// Fields of `config` override the same-named window or render-context
+// attributes; other names are ignored.
+void applyConfig(const nlohmann::json& config, fl::WindowAttributes& window) {
+  if (!config.is_object()) return;
+  for (const auto& [name, value] : config.items()) {
+    if (window.hasField(name))
+      window.setField(name, value);
+    else if (window.context->hasField(name))
+      window.context->setField(name, value);
+  }
+}
+
+}  // namespace
+
+void ApplicationMain::main() {
+  fl::System::registerEntryPoint("QELTTask", &ApplicationMain::create);
+  create(nullptr);
+}
+
+void ApplicationMain::create(const nlohmann::json* config) {
+  fl::Application app;
+  ManifestResources::init(config);
+  app.setMeta("build", "83");
+  app.setMeta("company", "QELT Task developers");
+  app.setMeta("file", "QELTTask");
+  app.setMeta("name", "QELT Task");
+  app.setMeta("packageName", "QELTTask");
+  app.setMeta("version", "1.03");
+  fl::WindowAttributes attributes = windowAttributes();
+  if (!app.window()) {
+    if (config) applyConfig(*config, attributes);
+    fl::System::parseArguments(attributes);
+  }
+  app.createWindow(attributes);
+  fl::Preloader preloader;
+  app.preloader().onProgress.add([&preloader](int loaded, int total) { preloader.update(loaded, total); });
+  app.preloader().onComplete.add([&preloader] { preloader.start(); });
+  fl::Stage& stage = app.window()->stage();
+  preloader.onComplete.add([&stage] { ApplicationMain::start(stage); });
+  for (const auto& library : *ManifestResources::preloadLibraries) app.preloader().addLibrary(library);
+  for (const auto& name : *ManifestResources::preloadLibraryNames) app.preloader().addLibraryName(name);
+  app.preloader().load();
+  int code = app.exec();
+  fl::System::exit(code);
+}
+
+void ApplicationMain::start(fl::Stage& stage) {
+  try {
+    auto current = std::dynamic_pointer_cast<fl::DisplayObjectContainer>(stage.getChildAt(0));
+    if (!current) {
+      current = std::make_shared<fl::MovieClip>();
+      stage.addChild(current);
+    }
+    taskObject = std::make_shared<DocumentClass>(*current);
+    fl::Event resize(fl::Event::RESIZE, false, false);
+    stage.dispatchEvent(resize);
+    if (stage.fullScreen()) {
+      fl::FullScreenEvent fullScreen(fl::FullScreenEvent::FULL_SCREEN, false, false, true, true);
+      stage.dispatchEvent(fullScreen);
+    }
+  } catch (const fl::ExitRequest&) {
+    throw;
+  } catch (...) {
+    stage.handleError(std::current_exception());
+  }
+}
+
+std::shared_ptr<DocumentClass> ApplicationMain::document() { return taskObject; }

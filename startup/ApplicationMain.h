@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+
+namespace fl {
+class Stage;
+}
+class DocumentClass;
+
+// The entry into the program: builds the desktop application, runs its event
+// loop and, once the assets are loaded, puts the task on the stage.
+class ApplicationMain {
+ public:
+  static void main();
+  // `config` may override window and render-context attributes by name; null
+  // leaves them as built here. Returns when the event loop has ended.
+  static void create(const nlohmann::json* config);
+  static void start(fl::Stage& stage);
+
+  // The task object that start created (null before); it lives until the
+  // program ends.
+  static std::shared_ptr<DocumentClass> document();
+};
