@@ -1,0 +1,115 @@
+// The pause by key and by loss of focus, and the exit.
+#include <gtest/gtest.h>
+
+#include "Main.h"
+#include "fl/System.h"
+#include "support/TaskHarness.h"
+
+namespace {
+
+constexpr int kCapsLock = 20;
+constexpr int kBackspace = 8;
+
+struct Started {
+  TaskRun run;
+  Main& task;
+  Started() : task(startOnPowerScreen(run)) {}
+  static Main& startOnPowerScreen(TaskRun& run) {
+    run.folder.saveConfiguration();
+    return run.start();
+  }
+};
+
+}  // namespace
+
+TEST(Pause, EitherPauseKeyPausesAndResumesTheState) {
+  for (int key : {kCapsLock, kBackspace}) {
+    Started started;
+    Main& task = started.task;
+    task.currentState = State::StimulusWait;
+    started.run.host.key(key);
+    EXPECT_EQ(task.currentState, State::Paused);
+    EXPECT_EQ(task.resumeState, State::StimulusWait);
+    EXPECT_EQ(task.timingMessageField->text(), "Paused") << "until the next frame";
+    started.run.host.frame();
+    EXPECT_EQ(task.timingMessageField->text(), *task.locale.pausedMessage);
+    started.run.host.key(key == kCapsLock ? kBackspace : kCapsLock);
+    EXPECT_EQ(task.currentState, State::StimulusWait);
+    EXPECT_EQ(task.timingMessageField->text(), "");
+  }
+}
+
+TEST(Pause, WithoutAPauseTextInTheTableTheFixedTextStays) {
+  Started started;
+  started.task.locale.pausedMessage.reset();
+  started.run.host.key(kCapsLock);
+  started.run.host.frame();
+  EXPECT_EQ(started.task.timingMessageField->text(), "Paused");
+}
+
+TEST(Pause, FocusLossPausesWithoutTouchingTheTextUntilTheNextFrame) {
+  Started started;
+  Main& task = started.task;
+  task.currentState = State::Rest;
+  task.timingMessageField->setText("Too late");
+  started.run.host.loseFocus();
+  EXPECT_EQ(task.currentState, State::Paused);
+  EXPECT_EQ(task.resumeState, State::Rest);
+  EXPECT_EQ(task.timingMessageField->text(), "Too late");
+  started.run.host.frame();
+  EXPECT_EQ(task.timingMessageField->text(), *task.locale.pausedMessage);
+  started.run.host.gainFocus();
+  EXPECT_EQ(task.currentState, State::Rest);
+  EXPECT_EQ(task.timingMessageField->text(), *task.locale.pausedMessage) << "the pause text stays on screen";
+}
+
+TEST(Pause, TwoFocusLossesThenOneGainRestoreTheFirstSavedState) {
+  Started started;
+  Main& task = started.task;
+  task.currentState = State::TRWait;
+  started.run.host.loseFocus();
+  started.run.host.loseFocus();
+  EXPECT_EQ(task.resumeState, State::TRWait);
+  started.run.host.gainFocus();
+  EXPECT_EQ(task.currentState, State::TRWait);
+}
+
+TEST(Pause, FocusLostDuringAKeyPauseChangesNothingAndFocusGainedEndsIt) {
+  Started started;
+  Main& task = started.task;
+  task.currentState = State::InitialWait;
+  started.run.host.key(kCapsLock);
+  started.run.host.loseFocus();
+  EXPECT_EQ(task.currentState, State::Paused);
+  EXPECT_EQ(task.resumeState, State::InitialWait);
+  EXPECT_EQ(task.timingMessageField->text(), "Paused");
+  started.run.host.gainFocus();
+  EXPECT_EQ(task.currentState, State::InitialWait);
+}
+
+TEST(Pause, FocusGainedWithoutALossRestoresTheResumeState) {
+  Started started;
+  Main& task = started.task;
+  task.currentState = State::ConfigScreen;
+  started.run.host.gainFocus();
+  EXPECT_EQ(task.currentState, State::PowerScreen) << "resumeState starts at PowerScreen";
+}
+
+TEST(Pause, PausedFramesOnlyShowThePauseText) {
+  Started started;
+  Main& task = started.task;
+  started.run.host.key(kCapsLock);
+  started.run.host.frame();
+  started.run.host.frame();
+  EXPECT_EQ(task.currentState, State::Paused);
+  EXPECT_EQ(task.resumeState, State::PowerScreen);
+}
+
+TEST(Exit, CloseProgramEndsWithCodeZero) {
+  Started started;
+  fl::Timer::delay([&] { started.task.closeProgram(); }, 3000);
+  started.run.host.advance(2999);
+  EXPECT_FALSE(started.run.host.exitCode);
+  started.run.host.advance(1);
+  EXPECT_EQ(started.run.host.exitCode, 0);
+}

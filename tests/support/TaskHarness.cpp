@@ -1,0 +1,64 @@
+#include "support/TaskHarness.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "ApplicationMain.h"
+#include "DocumentClass.h"
+#include "FontAssets.h"
+#include "ManifestResources.h"
+#include "fl/Application.h"
+
+namespace fs = std::filesystem;
+
+ExperimentFolder::ExperimentFolder() : previous_(fs::current_path()) {
+  std::random_device seed;
+  root_ = fs::temp_directory_path() / ("qelt-test-" + std::to_string(seed()) + std::to_string(seed()));
+  fs::create_directories(root_);
+  for (const auto& entry : fs::directory_iterator(SAMPLE_EXPERIMENT))
+    fs::copy(entry.path(), root_ / entry.path().filename(), fs::copy_options::recursive);
+  fs::current_path(root_);
+}
+
+ExperimentFolder::~ExperimentFolder() {
+  fs::current_path(previous_);
+  std::error_code ignored;
+  fs::remove_all(root_, ignored);
+}
+
+void ExperimentFolder::write(const std::string& relative, const std::string& content) const {
+  fs::path file = root_ / relative;
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << content;
+}
+
+std::string ExperimentFolder::read(const std::string& relative) const {
+  std::ifstream in(root_ / relative, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+bool ExperimentFolder::exists(const std::string& relative) const { return fs::exists(root_ / relative); }
+
+void ExperimentFolder::remove(const std::string& relative) const { fs::remove_all(root_ / relative); }
+
+void ExperimentFolder::saveConfiguration(const std::string& trialFile) const {
+  write("data/config.cfg", "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY");
+  write("tfiles/001.tfl", trialFile);
+}
+
+TaskRun::TaskRun(int stageWidth, int stageHeight) : host(stageWidth, stageHeight) { registerFontAssetClasses(); }
+
+Main& TaskRun::start() {
+  ManifestResources::init(nullptr);
+  fl::AssetPreloader preloader;
+  for (const auto& name : *ManifestResources::preloadLibraryNames) preloader.addLibraryName(name);
+  preloader.load();
+  preloader.update();
+  ApplicationMain::start(host.stage());
+  return task();
+}
+
+Main& TaskRun::task() const { return *ApplicationMain::document(); }
