@@ -249,4 +249,18 @@ class Main : public fl::Sprite {
   void lastRestKey(int keyCode);
 
   void playSound(const fl::Sound& sound);
+
+  // Shared display steps (display.cpp).
+  // Takes `object` off the task's display list when it is on it.
+  void takeOff(const std::shared_ptr<fl::DisplayObject>& object);
+  // The left edge of response box `button` with the stage width of the moment.
+  int32_t responseBoxX(int button) const;
+  // A new highlight in `color` over response box `button`, kept as entry
+  // `button` of boxPressed and added on top.
+  void drawHighlight(int button, uint32_t color);
+  // Takes every highlight off the display list; the entries stay set.
+  void takeOffHighlights();
+  // Takes response boxes 1 to 4 off the display list when box 1 is on it.
+  void takeOffResponseBoxes();
+  void resetAccuracyWindow();
 };

@@ -108,9 +108,8 @@ void Main::createMessageFields() {
 // One grey 1 cm box per key-map code, 3 cm apart, the first four symmetric
 // about the middle of the stage; shown later by the finger check.
 void Main::buildResponseBoxes(int count) {
-  int W = theStage().stageWidth();
   for (int i = 1; i <= count; ++i) {
-    boxX = toInteger(W / 2.0 + (3 * i - 8) * config.scaleWt);
+    boxX = responseBoxX(i);
     auto responseBox = std::make_shared<fl::Sprite>();
     responseBox->graphics().beginFill(boxColor, 1);
     responseBox->graphics().drawRect(boxX, boxY, boxWidth, boxHeight);

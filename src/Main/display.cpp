@@ -1,0 +1,31 @@
+// Display steps that several screens share: highlights and response boxes.
+#include "Conversions.h"
+#include "Main.h"
+
+void Main::takeOff(const std::shared_ptr<fl::DisplayObject>& object) {
+  if (object && contains(object)) removeChild(object);
+}
+
+int32_t Main::responseBoxX(int button) const {
+  return toInteger(theStage().stageWidth() / 2.0 + (3 * button - 8) * config.scaleWt);
+}
+
+void Main::drawHighlight(int button, uint32_t color) {
+  boxX = responseBoxX(button);
+  auto highlight = std::make_shared<fl::Sprite>();
+  highlight->graphics().beginFill(color, 1);
+  highlight->graphics().drawRect(boxX, boxY, boxWidth, boxHeight);
+  boxPressed.set(button, highlight);
+  addChild(highlight);
+}
+
+void Main::takeOffHighlights() {
+  for (size_t button = 0; button < boxPressed.length(); ++button) takeOff(boxPressed.get(button));
+}
+
+void Main::takeOffResponseBoxes() {
+  if (!contains(box.get(1))) return;
+  for (int button = 1; button <= 4; ++button) takeOff(box.get(button));
+}
+
+void Main::resetAccuracyWindow() { accuracyArray = emptyAccuracyWindow(); }
