@@ -263,4 +263,46 @@ class Main : public fl::Sprite {
   // Takes response boxes 1 to 4 off the display list when box 1 is on it.
   void takeOffResponseBoxes();
   void resetAccuracyWindow();
+
+  // Trial loops and responses (rapid_trials.cpp, timed_trials.cpp, responses.cpp).
+  void presentRapidTrial();
+  void endRapidBlock();
+  bool blockTimeQualifies(bool atSeparator) const;
+  void endPenalty();
+  void judgeRapidResponse(int button);
+  void recordFirstPress(int32_t target, bool correct);
+  void endTimedBlock();
+  void startTimedTrial();
+  void showTimedPicture();
+  int64_t millisecondsSinceStart() const;
+  void judgeTimedResponse(int button);
+  void creditPress();
+  int responseButton(int keyCode) const;
+  void appendDataLine(int row, size_t index);
+  void testAccuracyCriterion(int row);
+  void endBlockEarly();
+
+  // Rests, progress chart and closing (rest.cpp, progress_chart.cpp).
+  void takeCreditIncrement();
+  bool isNewPersonalBest() const;
+  void recordPersonalBest();
+  std::string restText(bool afterLastBlock) const;
+  void endRest();
+  void composeRestText();
+  std::vector<std::string> rereadBlockTimes();
+  void addBars(const std::vector<std::string>& blockTimes);
+  void addAxisAndTicks();
+  void takeOffChart();
+  // closeProgram is scheduled on the first closing frame only.
+  bool closeProgramScheduled = false;
+
+  // Configuration screen, power screen and volume test, finger check and
+  // phase instructions (config_screen.cpp, power_volume.cpp, finger_check.cpp).
+  void rewriteConfig();
+  void stepVolume(bool up);
+  void startSession();
+  void checkFingerCheckSetup() const;
+  void showFingerCheck();
+  void completeFingerCheck();
+  void leaveFingerCheck();
 };

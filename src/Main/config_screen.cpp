@@ -1,9 +1,72 @@
-// The configuration screen. Its frame step and Escape handler are not built
-// yet; init already sets up the input fields that it shows.
+// The configuration screen: who the participant is and how large the display
+// is. Escape saves it to data/config.cfg, puts the participant's hand pictures
+// and archived trial files in place and ends the program; the values take
+// effect at the next start.
+#include <filesystem>
+#include <iostream>
 #include <utility>
 
 #include "Conversions.h"
 #include "Main.h"
+#include "fl/System.h"
+
+namespace {
+
+constexpr int kEscape = 27;
+
+const std::string kConfigPath = "data/config.cfg";
+const std::string kNewConfigPath = "data/config.cfg.new";
+const std::string kConfigHeader = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
+
+// The nine lines of the screen's instruction text; the last eight name the
+// input fields from top to bottom.
+const std::string kInstructionText =
+    "No trial files found - enter configuration information and press ESC to exit\n"
+    "UserID\n"
+    "Nickname\n"
+    "Age\n"
+    "Sex\n"
+    "Hand\n"
+    "Height of yellow bar in centimeters\n"
+    "width of red bar in centimeters\n"
+    "Language (EN/NL/FR)";
+
+void drawBar(fl::Sprite& bar, uint32_t color, double x, double y, double width, double height) {
+  bar.graphics().beginFill(color, 1);
+  bar.graphics().drawRect(x, y, width, height);
+}
+
+// The pictures of the typed hand, img/R1.svg .. R4.svg (or L1 .. L4), become
+// the hand pictures img/1001.svg .. 1004.svg; any other text copies nothing.
+void copyHandPictures(const std::string& hand) {
+  if (hand != "R" && hand != "L") return;
+  for (int finger = 1; finger <= 4; ++finger)
+    fl::FileSystem::copyFile("img/" + hand + toText(finger) + ".svg", "img/100" + toText(finger) + ".svg");
+}
+
+// Why `id` cannot name the participant's folder under archive/, or nothing
+// when it is a single plain path component.
+std::optional<std::string> archiveFolderProblem(const std::string& id) {
+  if (id.empty()) return "it is empty";
+  if (id == "." || id == "..") return "it is \".\" or \"..\"";
+  if (id.find_first_of("/\\") != std::string::npos) return "it contains a path separator";
+  return std::nullopt;
+}
+
+// Copies archive/<id>/001.tfl, 002.tfl, ... into tfiles/, up to the first
+// missing number. An ID that is no plain folder name copies nothing, since it
+// would reach outside the participant's own folder.
+void copyArchivedTrialFiles(const std::string& id) {
+  if (auto problem = archiveFolderProblem(id)) {
+    std::cerr << "No archived trial files copied: the participant ID \"" << id
+              << "\" cannot name a folder under archive/ (" << *problem << ")\n";
+    return;
+  }
+  for (int n = 1; fl::FileSystem::exists("archive/" + id + "/" + threeDigits(n) + ".tfl"); ++n)
+    fl::FileSystem::copyFile("archive/" + id + "/" + threeDigits(n) + ".tfl", "tfiles/" + threeDigits(n) + ".tfl");
+}
+
+}  // namespace
 
 void Main::init(fl::Event&) {
   removeEventListener(fl::Event::ADDED_TO_STAGE, this, &Main::init);
@@ -39,5 +102,51 @@ void Main::init(fl::Event&) {
   }
 }
 
-void Main::configScreenFrame() {}
-void Main::configScreenKey(int) {}
+void Main::configScreenFrame() {
+  fl::Mouse::show();
+  const fl::Stage& stage = theStage();
+  double W = stage.stageWidth();
+  double H = stage.stageHeight();
+  if (!contains(horizontalConfigBox)) {
+    drawBar(*horizontalConfigBox, 0xFF0000, 0, H / 3 * 2, W, 2);
+    addChild(horizontalConfigBox);
+  }
+  if (!contains(verticalConfigBox)) {
+    drawBar(*verticalConfigBox, 0xFFFF00, W / 2, 0, 2, H);
+    addChild(verticalConfigBox);
+  }
+  messageField->setText(kInstructionText);
+  if (!contains(inputFieldIdCode)) {
+    for (const auto& field :
+         {inputFieldIdCode, inputFieldRTCriterion, inputFieldUserNickname, inputFieldAge, inputFieldSex, inputFieldHand,
+          inputFieldDisplayHeight, inputFieldDisplayWidth, inputFieldSessions, inputFieldLanguage})
+      addChild(field);
+  }
+}
+
+void Main::configScreenKey(int keyCode) {
+  if (keyCode != kEscape) return;
+  rewriteConfig();
+  copyHandPictures(inputFieldHand->text());
+  copyArchivedTrialFiles(inputFieldIdCode->text());
+  fl::Mouse::hide();
+  fl::System::exit(0);
+}
+
+// The typed texts, exactly as typed, with Checked "Y". The new file is written
+// beside the old one and renamed over it, so that a failed write leaves the
+// old configuration whole.
+void Main::rewriteConfig() {
+  configFile.close();
+  configFile = fl::TextStream::openWrite(kNewConfigPath);
+  configFile.write(kConfigHeader);
+  std::string row;
+  for (const auto& field : {inputFieldIdCode, inputFieldUserNickname, inputFieldAge, inputFieldSex, inputFieldHand,
+                            inputFieldDisplayWidth, inputFieldDisplayHeight, inputFieldLanguage})
+    row += field->text() + "\t";
+  configFile.write(row + "Y");
+  configFile.close();
+  std::error_code error;
+  std::filesystem::rename(kNewConfigPath, kConfigPath, error);
+  if (error) throw fl::Error("cannot rename " + kNewConfigPath + " to " + kConfigPath + ": " + error.message());
+}

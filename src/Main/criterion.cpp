@@ -1,6 +1,7 @@
 // The reaction-time criterion: the median reaction time of the correct first
 // presses in the last 200 seconds of the first session's data file.
 #include <algorithm>
+#include <cmath>
 
 #include "Conversions.h"
 #include "Main.h"
@@ -43,8 +44,9 @@ void Main::setRTCriterion(fl::TextStream&, const std::string&) {
 // Sorts `values` in place; the mean of the two middle values when their
 // number is even, 0 when there are none.
 double Main::median(std::vector<double>& values) {
-  // a comes first unless it equals or exceeds b (NaN compares as smaller).
-  auto before = [](double a, double b) { return !(a == b) && !(a > b); };
+  // Ascending, with values that are no number (a reaction time that did not
+  // read as one) first: a consistent order, so that the sort is well defined.
+  auto before = [](double a, double b) { return std::isnan(a) ? !std::isnan(b) : a < b; };
   std::stable_sort(values.begin(), values.end(), before);
   size_t n = values.size();
   auto at = [&](int32_t index) { return index >= 0 && static_cast<size_t>(index) < n ? values[index] : 0.0; };

@@ -1,7 +1,166 @@
-// The finger check and the phase instructions: not built yet, so their steps do nothing.
-#include "Main.h"
+// The finger check that begins every block, and the phase instructions that
+// follow it when a new phase begins.
+#include <array>
 
-void Main::fingerCheckFrame() {}
-void Main::phaseScreenFrame() {}
-void Main::fingerCheckKey(int) {}
-void Main::phaseScreenKey(int) {}
+#include "Conversions.h"
+#include "Main.h"
+#include "Messages.h"
+
+namespace {
+
+using LocaleText = std::optional<std::string> Localization::*;
+using L = Localization;
+
+struct Finger {
+  int button;
+  LocaleText prompt;
+};
+
+// A hand's block heading and its fingers from the index finger to the little
+// finger: the order in which the check accepts the buttons.
+struct Hand {
+  LocaleText heading;
+  std::array<Finger, 4> fingers;
+};
+
+const Hand kRightHand{
+    &L::startBlockRightHand,
+    {{{1, &L::pushIndexRight}, {2, &L::pushMiddleRight}, {3, &L::pushRingRight}, {4, &L::pushLittleRight}}}};
+const Hand kLeftHand{
+    &L::startBlockLeftHand,
+    {{{4, &L::pushIndexLeft}, {3, &L::pushMiddleLeft}, {2, &L::pushRingLeft}, {1, &L::pushLittleLeft}}}};
+
+// Any other hand would give a finger check that can never end.
+const Hand& handOf(const std::optional<std::string>& hand) {
+  if (hand == "R") return kRightHand;
+  if (hand == "L") return kLeftHand;
+  throw fl::Error("data/config.cfg: the hand must be R or L, but the Hand column holds " +
+                  (hand ? "\"" + *hand + "\"" : std::string("nothing")));
+}
+
+// The first finger whose button has not been accepted yet; null once all are.
+const Finger* expectedFinger(const Hand& hand, const GrowArray<bool>& accepted) {
+  for (const Finger& finger : hand.fingers)
+    if (!accepted.get(finger.button - 1)) return &finger;
+  return nullptr;
+}
+
+// The instructions for the kind of trial in `row`, the block's first trial.
+std::string instructionPart(const TrialFile& table, const Localization& locale, int row) {
+  if (isLearningRow(table, row)) return toText(locale.instructionsLearningBlock);
+  int32_t onset = cellInteger(table.onset.get(row));
+  int32_t stimulus = cellInteger(table.stimulus.get(row));
+  if (onset == 999 && stimulus > 999) return toText(locale.instructionsRapidResponseHands);
+  if (onset < 999 && stimulus > 999) return toText(locale.instructionsForcedResponseHands);
+  if (onset == 999 && stimulus < 999) return toText(locale.instructionsRapidResponseSymbols);
+  if (onset < 999 && stimulus < 999) return toText(locale.instructionsForcedResponseSymbols);
+  return "";
+}
+
+}  // namespace
+
+// Checked before a session starts: a hand of "R" or "L" and the key codes of
+// buttons 1 to 4 (the key map's 0 stands for a missing or unreadable code,
+// which no key can give).
+void Main::checkFingerCheckSetup() const {
+  handOf(config.hand);
+  for (int button = 1; button <= 4; ++button)
+    if (buttonCode.get(button) == 0)
+      throw fl::Error("data/keymap.cfg: the finger check needs the key codes of buttons 1 to 4, but button " +
+                      toText(button) + " has none");
+}
+
+void Main::fingerCheckFrame() {
+  showFingerCheck();
+  const Hand& hand = handOf(config.hand);
+  messageField->setText(composeMessage(toText(locale.*hand.heading),
+                                       {{"%currentBlock%", toText(block)}, {"%totalBlocks%", toText(totalBlocks)}}));
+  if (const Finger* finger = expectedFinger(hand, buttonFlags))
+    fingerMessageField->setText(toText(locale.*finger->prompt));
+  else
+    completeFingerCheck();
+}
+
+// Adds what the check shows and is not on screen yet: the response boxes
+// (a rest takes them off), the credit display, the keyboard picture and a new
+// prompt field.
+void Main::showFingerCheck() {
+  const fl::Stage& stage = theStage();
+  double W = stage.stageWidth();
+  double H = stage.stageHeight();
+  if (!contains(box.get(1)))
+    for (int button = 1; button <= 4; ++button) addChild(box.get(button));
+  if (!contains(creditScoreField) && tFile.credit) {
+    creditScoreField->setY(boxY + toInteger(config.scaleHt));
+    addChild(creditScoreField);
+  }
+  if (contains(fingers)) return;
+  // Cleared first so that the picture of an earlier block is not kept below.
+  fingers->graphics().clear();
+  keyboard->render(fingers->graphics(), W / 2 - 250, H / 10 * 4 - 90, 500, 180);
+  addChild(fingers);
+  fingerMessageField = std::make_shared<fl::TextField>();
+  fingerMessageField->setDefaultTextFormat(*messageFormat);
+  fingerMessageField->setText("");
+  fingerMessageField->setWidth(W);
+  fingerMessageField->setHeight(H * 0.1);
+  fingerMessageField->setX((W - messageField->width()) * 0.5);
+  fingerMessageField->setY(boxY - 50);
+  addChild(fingerMessageField);
+}
+
+void Main::completeFingerCheck() {
+  takeOffHighlights();
+  takeOff(fingerMessageField);
+  for (int button = 0; button < 4; ++button) buttonFlags.set(button, false);
+  messageField->setText("");
+  takeOff(fingers);
+  if (trial > 1) --trial;
+  tally = 0;
+  leaveFingerCheck();
+}
+
+// A new phase, read five rows below the block's separator row, brings the
+// phase instructions; with the right hand they also come before the first
+// block's trials, and only the left hand hears the task-change tone.
+void Main::leaveFingerCheck() {
+  bool rightHand = config.hand == "R";
+  if (cellInteger(tFile.phase.get(trialFileLine + 5)) != currentPhase || (rightHand && trial == 0)) {
+    currentState = State::PhaseScreen;
+    currentPhase = cellInteger(tFile.phase.get(trialFileLine));
+    if (!rightHand) playSound(*taskChangeTone);
+  } else {
+    startTime = now();
+    currentState = State::InitialWait;
+  }
+}
+
+void Main::fingerCheckKey(int keyCode) {
+  const Finger* finger = expectedFinger(handOf(config.hand), buttonFlags);
+  if (!finger || keyCode != buttonCode.get(finger->button)) return;
+  buttonFlags.set(finger->button - 1, true);
+  drawHighlight(finger->button, boxCorrectColor);
+}
+
+// The phase text, rebuilt every frame: the instructions for the block's first
+// trial, the credit part and the prompt to begin. Only the credit text is
+// composed (over the whole text so far); the prompt keeps its double quotes.
+void Main::phaseScreenFrame() {
+  int row = trialFileLine;
+  std::string text = instructionPart(tFile, locale, row + 1);
+  const Value& credit = tFile.accAssessment.get(row);
+  if (!isText(credit, "-") && cellNumber(tFile.stimulus.get(row + 1)) < 999) {
+    if (cellNumber(credit) > 0)
+      text = composeMessage(text + toText(locale.instructionsWithCredit),
+                            {{"%creditIncrement%", toText(creditIncrement)}});
+    else if (cellNumber(credit) == 0)
+      text += toText(locale.instructionsWithNoCredit);
+  }
+  messageField->setText(text + toText(locale.pressAnyKeyToBegin));
+}
+
+void Main::phaseScreenKey(int) {
+  currentState = State::InitialWait;
+  phaseFlag = false;
+  startTime = now();
+}

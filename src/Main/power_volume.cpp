@@ -1,7 +1,126 @@
-// The power screen and the volume test: not built yet, so their steps do nothing.
+// The power screen and the volume test, the first two screens of a session.
+// Enter on the volume test starts the session: it takes the first free
+// session number, reads that session's trial file and creates its data file.
+#include "Conversions.h"
 #include "Main.h"
+#include "Messages.h"
+#include "fl/System.h"
 
-void Main::volumeTestFrame() {}
-void Main::powerScreenFrame() {}
-void Main::volumeTestKey(int) {}
-void Main::powerScreenKey(int) {}
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kUp = 38;
+constexpr int kDown = 40;
+
+// The fifteen column names of the session data file, each followed by a TAB;
+// the header line goes on with the date-time of the session start.
+const std::string kDataFileHeader =
+    "Subject\tSession\tBlock\tStamp\tTrial\tDesOnset\tRecOnset\tStimulus\tTargetButton\tResponseNum\t"
+    "ResponseButton\tRT\tCorrect\tTally\tCredit\t";
+
+std::shared_ptr<fl::TextFormat> boldArial(double size, fl::TextFormatAlign align) {
+  auto format = std::make_shared<fl::TextFormat>("assets/arial.ttf", size, 0x000000, true);
+  format->align = align;
+  return format;
+}
+
+std::shared_ptr<fl::TextField> textField(const fl::TextFormat& format, const std::string& text) {
+  auto field = std::make_shared<fl::TextField>();
+  field->setDefaultTextFormat(format);
+  field->setText(text);
+  return field;
+}
+
+}  // namespace
+
+// Shows the power picture, the session and subject lines and the welcome
+// text, and prepares the credit display; once per visit, as the picture stays
+// on screen until Enter.
+void Main::powerScreenFrame() {
+  if (contains(power)) return;
+  const fl::Stage& stage = theStage();
+  int W = stage.stageWidth();
+  int H = stage.stageHeight();
+  addChild(power);
+  sessionMessageFormat = boldArial(60, fl::TextFormatAlign::CENTER);
+  sessionMessageField = textField(*sessionMessageFormat, toText(locale.sessionMessage) + " " + dataFilesStr);
+  sessionMessageField->setWidth(W);
+  sessionMessageField->setHeight(0.1 * H);
+  sessionMessageField->setX((W - messageField->width()) * 0.5);
+  sessionMessageField->setY(0);
+  addChild(sessionMessageField);
+  subjectFieldMessageFormat = boldArial(30, fl::TextFormatAlign::LEFT);
+  creditFieldMessageFormat = boldArial(30, fl::TextFormatAlign::CENTER);
+  subjectMessageField = textField(*subjectFieldMessageFormat, toText(locale.subjectID) + " " + toText(config.ID));
+  subjectMessageField->setWidth(W / 5.0);
+  subjectMessageField->setHeight(0.1 * H);
+  subjectMessageField->setX(10);
+  subjectMessageField->setY(H - 50);
+  addChild(subjectMessageField);
+  // Added and placed by the finger check; as wide as everything on the stage now.
+  creditScoreField = textField(*creditFieldMessageFormat, "0 " + toText(locale.creditPlural));
+  creditScoreField->setWidth(stage.width());
+  messageField->setText(toText(locale.powerScreen));
+}
+
+void Main::powerScreenKey(int keyCode) {
+  if (keyCode == kEnter) {
+    if (!contains(power)) return;  // the first frame has not shown the screen yet
+    removeChild(power);
+    messageField->setText("");
+    volumeTransform = fl::SoundTransform(volume);
+    playSound(*beep);
+    currentState = State::VolumeTest;
+  } else if (keyCode == kEscape) {
+    fl::System::exit(0);
+  }
+}
+
+void Main::volumeTestFrame() {
+  if (!volumeFlag)
+    messageField->setText(composeMessage(toText(locale.setVolumeInitial), {}));
+  else
+    messageField->setText(
+        composeMessage(toText(locale.setVolumeFinal), {{"%currentVolume%", toText(roundFloat(volume * 100))}}));
+}
+
+void Main::volumeTestKey(int keyCode) {
+  if (keyCode == kUp || keyCode == kDown) {
+    stepVolume(keyCode == kUp);
+  } else if (keyCode == kEnter) {
+    startSession();
+  } else if (keyCode == kEscape) {
+    fl::System::exit(0);
+  }
+}
+
+// Up and Down move the volume by 0.05 within 0.05 .. 1 and always beep at the
+// volume that results, so the participant hears each step and each bound.
+void Main::stepVolume(bool up) {
+  volumeFlag = true;
+  if (up) {
+    if (volume < 1.0) volume += 0.05;
+  } else {
+    volume = volume > 0.05 ? volume - 0.05 : 0.05;
+  }
+  volumeTransform = fl::SoundTransform(volume);
+  playSound(*beep);
+}
+
+// The set-up that every block's finger check needs is checked first, so that
+// a session that could not run uses up no session number.
+void Main::startSession() {
+  checkFingerCheckSetup();
+  takeOff(sessionMessageField);
+  takeOff(subjectMessageField);
+  while (fl::FileSystem::exists("data/" + sessionStr + ".dat")) {
+    ++session;
+    sessionStr = threeDigits(session);
+  }
+  parseTFile(sessionStr);
+  fout = fl::TextStream::openWrite("data/" + sessionStr + ".dat");
+  fout.write(kDataFileHeader + currentDateTime() + "\n");
+  fout.close();
+  currentState = State::Instructions;
+}

@@ -1,6 +1,140 @@
-// The get-ready countdown and the rapid-response loop: not built yet, so their steps do nothing.
-#include "Main.h"
+// The get-ready countdown that opens every block, and the rapid-response loop:
+// each row's picture stays until its target key is pressed; a wrong press
+// starts a penalty framed in red.
+#include <algorithm>
+#include <cmath>
 
-void Main::countdownStep() {}
-void Main::rapidResponseStep() {}
-void Main::penaltyStep() {}
+#include "Conversions.h"
+#include "Main.h"
+#include "Messages.h"
+
+namespace {
+
+// Stimulus codes from this one up are hand pictures, which keep no block time.
+constexpr int32_t kFirstHandCode = 1000;
+// The streak tones are entries 1 to 8 of `tone`; longer streaks keep the last.
+constexpr int32_t kLastStreakTone = 8;
+// The error frame shows as a border this wide around the picture.
+constexpr int kErrorFrameWidth = 5;
+
+}  // namespace
+
+// Shows the seconds left, rounded up; when none are left, starts the block
+// clock and picks the block's loop by the deciding row's onset.
+void Main::countdownStep() {
+  int32_t secondsLeft = toInteger(std::ceil(initialWaitTime - (now() - startTime)));
+  messageField->setText(composeMessage(toText(locale.getReady), {{"%waitTime%", toText(secondsLeft)}}));
+  if (secondsLeft > 0) return;
+  messageField->setText("");
+  timingMessageField->setText("");
+  interTrialIntervalStart = now();
+  blockStartTime = now();
+  int decidingRow = trialFileLine == 1 ? 2 : trialFileLine + 5;
+  currentState = hasRapidResponseOnset(tFile, decidingRow) ? State::StimulusInit : State::TRInitialize;
+}
+
+// Once the inter-trial interval has passed after a correct press, moves to
+// the next row; halfway through it, takes the previous picture off.
+void Main::rapidResponseStep() {
+  if (now() - interTrialIntervalStart > interTrialInterval && !trialStartFlag) {
+    takeOffHighlights();
+    for (int button = 1; button <= 4; ++button) boxPressed.set(button, nullptr);
+    ++trial;
+    ++trialFileLine;
+    if (trialFileLine >= lineNum || isSeparatorRow(tFile, trialFileLine)) {
+      endRapidBlock();
+    } else {
+      presentRapidTrial();
+    }
+  } else if (now() - interTrialIntervalStart > interTrialInterval / 2) {
+    takeOff(svgStimulus);
+  }
+}
+
+// A picture still on screen after a stalled interval is kept, not redrawn.
+void Main::presentRapidTrial() {
+  trialStartFlag = true;
+  responseNumber = 0;
+  if (!contains(svgStimulus)) svgStimulus = showSVG(cellInteger(tFile.stimulus.get(trialFileLine)), svgStimulus);
+  addChild(svgStimulus);
+  startTime = now();
+  playSound(*beep);
+  currentState = State::StimulusWait;
+}
+
+// The block ends on reaching a separator row or the end of the table; a
+// qualifying block appends its duration to the block-time file at once.
+void Main::endRapidBlock() {
+  restStartTime = now();
+  blockDuration = now() - blockStartTime;
+  bool atSeparator = trialFileLine < lineNum;  // a row before the table's end ends a block only as a separator
+  if (atSeparator) resetAccuracyWindow();
+  if (blockTimeQualifies(atSeparator)) {
+    blockTimeFile.write(toText(blockDuration) + "\n");
+    blockTimeFile.flush();
+  }
+  currentState = State::Rest;
+}
+
+// Only symbol blocks of rapid-response rows keep a block time; at a
+// separator row the block must also be one without assessment. The test
+// reads the second-to-last trial row at a separator, the last row at the end.
+bool Main::blockTimeQualifies(bool atSeparator) const {
+  int row = atSeparator ? trialFileLine - 2 : trialFileLine - 1;
+  bool symbolRapidRow = hasRapidResponseOnset(tFile, row) && cellInteger(tFile.stimulus.get(row)) < kFirstHandCode;
+  return symbolRapidRow && (!atSeparator || isUnassessedRow(tFile, row));
+}
+
+// Keeps the red frame behind the picture while the penalty lasts.
+void Main::penaltyStep() {
+  if (errorBox->graphics().commands().empty()) {
+    errorBox->graphics().beginFill(boxErrorColor, 1);
+    errorBox->graphics().drawRect(stimX - kErrorFrameWidth, stimY - kErrorFrameWidth, stimWidth + 2 * kErrorFrameWidth,
+                                  stimHeight + 2 * kErrorFrameWidth);
+  }
+  takeOff(svgStimulus);
+  addChild(errorBox);
+  addChild(svgStimulus);
+  if (now() - penaltyStartTime >= penaltyDuration) endPenalty();
+}
+
+// The highlights go with the frame, but their entries stay set, so a second
+// press of the same key in this trial draws nothing.
+void Main::endPenalty() {
+  penaltyFlag = false;
+  penaltyStartTime = 0;
+  takeOffHighlights();
+  takeOff(errorBox);
+}
+
+// Judges a press of response key `button` on the current row: a correct
+// press raises the streak and ends the trial, a wrong one sounds the buzzer
+// and starts a penalty.
+void Main::judgeRapidResponse(int button) {
+  int32_t target = cellInteger(tFile.targetButton.get(trialFileLine));
+  bool correct = button == target;
+  if (responseNumber == 0) recordFirstPress(target, correct);
+  if (correct) {
+    ++tally;
+    playSound(*tone.get(std::min(tally, kLastStreakTone)));
+    interTrialIntervalStart = now();
+    trialStartFlag = false;
+    currentState = State::StimulusInit;
+  } else {
+    tally = 0;
+    playSound(*tone.get(0));
+    penaltyFlag = true;
+  }
+  if (penaltyFlag && penaltyStartTime == 0) penaltyStartTime = now();
+  if (!boxPressed.get(button)) drawHighlight(button, correct ? boxCorrectColor : boxErrorColor);
+}
+
+// Shifts the outcome of a trial's first press into the target's row of the
+// accuracy window. The window has rows for buttons 1 to 4 only; a target
+// outside them leaves it unchanged.
+void Main::recordFirstPress(int32_t target, bool correct) {
+  if (target < 1 || target > 4) return;
+  std::vector<int32_t>& outcomes = accuracyArray[target - 1];
+  std::rotate(outcomes.begin(), outcomes.begin() + 1, outcomes.end());
+  outcomes.back() = correct ? 1 : 0;
+}

@@ -1,0 +1,242 @@
+// The configuration screen: what it shows, and what Escape saves and copies
+// before the program ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Main.h"
+#include "fl/Error.h"
+#include "support/TaskHarness.h"
+
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kBackspace = 8;
+constexpr int kDelete = 46;
+
+const std::string kConfigHeader = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
+const std::string kDefaultConfig = kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tN";
+
+// A first start: no trial file yet, so the task opens on the configuration
+// screen with the default configuration, and its first frame is drawn.
+struct ConfigScreenRun {
+  TaskRun run;
+  Main& task;
+
+  explicit ConfigScreenRun(int width = 1920, int height = 1080) : run(width, height), task(run.start()) {
+    run.host.frame();
+  }
+
+  void escape() { run.host.key(kEscape); }
+  std::string savedConfig() const { return run.folder.read("data/config.cfg"); }
+  int layerOf(const std::shared_ptr<fl::DisplayObject>& object) const {
+    const auto& children = task.children();
+    for (size_t i = 0; i < children.size(); ++i)
+      if (children[i] == object) return static_cast<int>(i);
+    return -1;
+  }
+};
+
+void expectOneFill(const fl::Sprite& bar, uint32_t color, fl::Rectangle rect) {
+  const auto& commands = bar.graphics().commands();
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].color, color);
+  EXPECT_EQ(commands[0].alpha, 1);
+  EXPECT_DOUBLE_EQ(commands[0].rect.x, rect.x);
+  EXPECT_DOUBLE_EQ(commands[0].rect.y, rect.y);
+  EXPECT_DOUBLE_EQ(commands[0].rect.width, rect.width);
+  EXPECT_DOUBLE_EQ(commands[0].rect.height, rect.height);
+}
+
+}  // namespace
+
+TEST(ConfigScreen, FirstFrameShowsPointerBarsInstructionsAndTenFields) {
+  ConfigScreenRun screen(1001, 700);
+  Main& task = screen.task;
+  ASSERT_EQ(task.currentState, State::ConfigScreen);
+  EXPECT_TRUE(screen.run.host.mouseVisible) << "start-up hid it";
+  expectOneFill(*task.horizontalConfigBox, 0xFF0000, {0, 700.0 / 3 * 2, 1001, 2});
+  expectOneFill(*task.verticalConfigBox, 0xFFFF00, {500.5, 0, 2, 700});
+  EXPECT_TRUE(task.contains(task.horizontalConfigBox));
+  EXPECT_TRUE(task.contains(task.verticalConfigBox));
+  EXPECT_EQ(task.messageField->text(),
+            "No trial files found - enter configuration information and press ESC to exit\nUserID\nNickname\nAge\n"
+            "Sex\nHand\nHeight of yellow bar in centimeters\nwidth of red bar in centimeters\nLanguage (EN/NL/FR)");
+  EXPECT_EQ(task.messageField->text().size(), 193u);
+  const std::shared_ptr<fl::TextField> inDeclarationOrder[] = {
+      task.inputFieldIdCode,   task.inputFieldRTCriterion, task.inputFieldUserNickname,  task.inputFieldAge,
+      task.inputFieldSex,      task.inputFieldHand,        task.inputFieldDisplayHeight, task.inputFieldDisplayWidth,
+      task.inputFieldSessions, task.inputFieldLanguage};
+  for (size_t i = 1; i < std::size(inDeclarationOrder); ++i)
+    EXPECT_GT(screen.layerOf(inDeclarationOrder[i]), screen.layerOf(inDeclarationOrder[i - 1])) << "field " << i;
+  EXPECT_GE(screen.layerOf(inDeclarationOrder[0]), 0);
+}
+
+TEST(ConfigScreen, LaterFramesAddNothingAndKeepTheFirstGeometry) {
+  ConfigScreenRun screen(1001, 700);
+  Main& task = screen.task;
+  int children = task.numChildren();
+  task.messageField->setText("");
+  screen.run.host.stage().setSize(1280, 800);
+  screen.run.host.frame();
+  EXPECT_EQ(task.numChildren(), children);
+  expectOneFill(*task.horizontalConfigBox, 0xFF0000, {0, 700.0 / 3 * 2, 1001, 2});
+  EXPECT_EQ(task.messageField->text().size(), 193u) << "the instruction text is set in every frame";
+}
+
+TEST(ConfigScreen, EscapeWithNothingChangedSavesTheShownValuesAsChecked) {
+  ConfigScreenRun screen;
+  screen.escape();
+  EXPECT_EQ(screen.savedConfig(), kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY");
+  EXPECT_FALSE(screen.run.folder.exists("data/config.cfg.new"));
+  EXPECT_FALSE(screen.task.configFile.isOpen());
+  EXPECT_FALSE(screen.run.host.mouseVisible);
+  EXPECT_EQ(screen.run.host.exitCode, 0);
+}
+
+TEST(ConfigScreen, TypedTextsAreSavedExactlyAsTypedInColumnOrder) {
+  ConfigScreenRun screen;
+  Main& task = screen.task;
+  // Clicks into a field, deletes its text from the start and types anew.
+  auto retype = [&](const std::shared_ptr<fl::TextField>& field, const std::string& text) {
+    screen.run.host.click(field->x() + 10, field->y() + 10);
+    size_t length = field->text().size();
+    for (size_t i = 0; i < length; ++i) screen.run.host.key(kDelete);
+    screen.run.host.type(text);
+  };
+  retype(task.inputFieldIdCode, "P 12");
+  retype(task.inputFieldUserNickname, "");
+  retype(task.inputFieldAge, "41");
+  retype(task.inputFieldHand, "L");
+  retype(task.inputFieldDisplayHeight, "18,5");
+  retype(task.inputFieldDisplayWidth, "31.2");
+  retype(task.inputFieldLanguage, "NL");
+  screen.escape();
+  EXPECT_EQ(screen.savedConfig(), kConfigHeader + "P 12\t\t41\tF\tL\t31.2\t18,5\tNL\tY")
+      << "width before height; an empty field is an empty column";
+}
+
+TEST(ConfigScreen, OnlyHandROrLCopiesTheHandPictures) {
+  const struct {
+    std::string hand;
+    std::string copiedFrom;  // the prefix of the copied pictures; empty when none are copied
+  } cases[] = {{"R", "right "}, {"L", "left "}, {"r", ""}, {"R ", ""}, {"Right", ""}, {"", ""}};
+  for (const auto& c : cases) {
+    ConfigScreenRun screen;
+    std::string before[5];
+    for (int i = 1; i <= 4; ++i) {
+      screen.run.folder.write("img/R" + std::to_string(i) + ".svg", "right " + std::to_string(i));
+      screen.run.folder.write("img/L" + std::to_string(i) + ".svg", "left " + std::to_string(i));
+      before[i] = screen.run.folder.read("img/100" + std::to_string(i) + ".svg");
+    }
+    screen.task.inputFieldHand->setText(c.hand);
+    screen.escape();
+    for (int i = 1; i <= 4; ++i)
+      EXPECT_EQ(screen.run.folder.read("img/100" + std::to_string(i) + ".svg"),
+                c.copiedFrom.empty() ? before[i] : c.copiedFrom + std::to_string(i))
+          << "hand \"" << c.hand << "\", picture " << i;
+    EXPECT_EQ(screen.run.host.exitCode, 0);
+  }
+}
+
+TEST(ConfigScreen, ArchivedTrialFilesAreCopiedUpToTheFirstMissingNumber) {
+  ConfigScreenRun screen;
+  for (const char* number : {"001", "002", "004"})
+    screen.run.folder.write(std::string("archive/P9/") + number + ".tfl", std::string("trials ") + number);
+  screen.run.folder.write("tfiles/001.tfl", "an older trial file");
+  screen.task.inputFieldIdCode->setText("P9");
+  screen.escape();
+  EXPECT_EQ(screen.run.folder.read("tfiles/001.tfl"), "trials 001") << "replaced";
+  EXPECT_EQ(screen.run.folder.read("tfiles/002.tfl"), "trials 002");
+  EXPECT_FALSE(screen.run.folder.exists("tfiles/003.tfl"));
+  EXPECT_FALSE(screen.run.folder.exists("tfiles/004.tfl"));
+  EXPECT_EQ(screen.run.host.exitCode, 0);
+}
+
+TEST(ConfigScreen, AnIdWithoutAnArchiveFolderCopiesNothingAndStillExits) {
+  ConfigScreenRun screen;
+  screen.task.inputFieldIdCode->setText("nobody");
+  screen.escape();
+  EXPECT_FALSE(screen.run.folder.exists("tfiles/001.tfl"));
+  EXPECT_EQ(screen.run.host.exitCode, 0);
+}
+
+TEST(ConfigScreen, AnIdThatIsNoPlainFolderNameCopiesNoTrialFile) {
+  // Each ID with the file that its archive path would otherwise reach.
+  const struct {
+    std::string id;
+    std::string reachable;
+  } cases[] = {{"", "archive/001.tfl"},        {".", "archive/001.tfl"},         {"..", "001.tfl"},
+               {"a/b", "archive/a/b/001.tfl"}, {"a\\b", "archive/a\\b/001.tfl"}, {"../000", "000/001.tfl"}};
+  for (const auto& c : cases) {
+    ConfigScreenRun screen;
+    screen.run.folder.write(c.reachable, "not this participant's trials");
+    screen.task.inputFieldIdCode->setText(c.id);
+    testing::internal::CaptureStderr();
+    screen.escape();
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(screen.run.folder.exists("tfiles/001.tfl")) << c.id;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find("\"" + c.id + "\""), std::string::npos) << errors;
+    EXPECT_EQ(screen.savedConfig(), kConfigHeader + c.id + "\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY");
+    EXPECT_EQ(screen.run.host.exitCode, 0);
+  }
+}
+
+TEST(ConfigScreen, AMissingHandPictureIsAnErrorAfterTheConfigurationIsSaved) {
+  ConfigScreenRun screen;
+  screen.run.folder.write("img/R1.svg", "right 1");
+  screen.run.folder.write("img/R2.svg", "right 2");
+  screen.run.folder.remove("img/R3.svg");
+  std::string handPicture3 = screen.run.folder.read("img/1003.svg");
+  try {
+    screen.escape();
+    FAIL() << "no error";
+  } catch (const fl::Error& error) {
+    EXPECT_NE(std::string(error.what()).find("img/R3.svg"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(screen.savedConfig(), kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY");
+  EXPECT_EQ(screen.run.folder.read("img/1001.svg"), "right 1");
+  EXPECT_EQ(screen.run.folder.read("img/1002.svg"), "right 2");
+  EXPECT_EQ(screen.run.folder.read("img/1003.svg"), handPicture3);
+  EXPECT_FALSE(screen.run.folder.exists("tfiles/001.tfl")) << "the archive of 000 is not reached";
+  EXPECT_FALSE(screen.run.host.exitCode);
+}
+
+TEST(ConfigScreen, AFailedWriteLeavesTheOldConfigurationWhole) {
+  ConfigScreenRun screen;
+  screen.run.folder.write("data/config.cfg.new/blocker", "");  // a folder where the new file should go
+  screen.task.inputFieldIdCode->setText("P9");
+  EXPECT_THROW(screen.escape(), fl::Error);
+  EXPECT_EQ(screen.savedConfig(), kDefaultConfig);
+  EXPECT_FALSE(screen.run.host.exitCode);
+}
+
+TEST(ConfigScreen, BackspacePausesAndEscapeIsIgnoredWhilePaused) {
+  ConfigScreenRun screen;
+  Main& task = screen.task;
+  screen.run.host.key(kBackspace);
+  ASSERT_EQ(task.currentState, State::Paused);
+  task.messageField->setText("");
+  screen.run.host.frame();
+  EXPECT_EQ(task.messageField->text(), "") << "the screen's frame step does not run while paused";
+  screen.escape();
+  EXPECT_FALSE(screen.run.host.exitCode);
+  EXPECT_EQ(screen.savedConfig(), kDefaultConfig);
+  screen.run.host.key(kBackspace);
+  EXPECT_EQ(task.currentState, State::ConfigScreen);
+  screen.escape();
+  EXPECT_EQ(screen.run.host.exitCode, 0);
+  EXPECT_EQ(screen.savedConfig(), kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY");
+}
+
+TEST(ConfigScreen, InputFieldsStayOffScreenOnThePowerScreen) {
+  TaskRun run;
+  run.folder.saveConfiguration();
+  Main& task = run.start();
+  run.host.frame();
+  ASSERT_EQ(task.currentState, State::PowerScreen);
+  EXPECT_EQ(task.inputFieldIdCode->text(), "000") << "init filled it";
+  EXPECT_FALSE(task.contains(task.inputFieldIdCode));
+  EXPECT_FALSE(task.contains(task.horizontalConfigBox));
+}

@@ -1,0 +1,297 @@
+// The power screen, the volume test and the session start on Enter.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "Main.h"
+#include "fl/Error.h"
+#include "support/TaskHarness.h"
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kUp = 38;
+constexpr int kDown = 40;
+
+const std::string kConfigHeader = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
+const std::string kDataHeaderNames =
+    "Subject\tSession\tBlock\tStamp\tTrial\tDesOnset\tRecOnset\tStimulus\tTargetButton\tResponseNum\t"
+    "ResponseButton\tRT\tCorrect\tTally\tCredit\t";
+
+// A locale table of one language, EN, with the given key lines.
+void writeLocale(const ExperimentFolder& folder, const std::string& lines) {
+  folder.write("locale/locale.txt", "key\tEN\n" + lines);
+}
+
+// A saved configuration for participant `id` with `hand`, and a first trial file.
+void saveConfiguration(const ExperimentFolder& folder, const std::string& id = "000", const std::string& hand = "R") {
+  folder.saveConfiguration();
+  folder.write("data/config.cfg", kConfigHeader + id + "\tAnon\t18\tF\t" + hand + "\t29.3\t16.7\tEN\tY");
+}
+
+// A task started on the power screen; `prepare` changes the folder first.
+struct PowerScreenRun {
+  TaskRun run;
+  Main& task;
+
+  explicit PowerScreenRun(const std::function<void(const ExperimentFolder&)>& prepare = {})
+      : task(begin(run, prepare)) {}
+  static Main& begin(TaskRun& run, const std::function<void(const ExperimentFolder&)>& prepare) {
+    saveConfiguration(run.folder);
+    if (prepare) prepare(run.folder);
+    return run.start();
+  }
+
+  // From the power screen's first frame on to the volume test.
+  void toVolumeTest() {
+    run.host.frame();
+    run.host.key(kEnter);
+    ASSERT_EQ(task.currentState, State::VolumeTest);
+  }
+  void press(int key, int times = 1) {
+    for (int i = 0; i < times; ++i) run.host.key(key);
+  }
+};
+
+}  // namespace
+
+TEST(PowerScreen, FirstFrameShowsPictureSessionLineSubjectLineAndWelcome) {
+  PowerScreenRun screen([](const ExperimentFolder& folder) {
+    saveConfiguration(folder, "P7");
+    folder.write("data/001.dat", "");
+  });
+  Main& task = screen.task;
+  screen.run.host.frame();
+  EXPECT_TRUE(task.contains(task.power));
+  EXPECT_EQ(task.messageField->text(), *task.locale.powerScreen);
+
+  ASSERT_TRUE(task.sessionMessageField);
+  EXPECT_TRUE(task.contains(task.sessionMessageField));
+  EXPECT_EQ(task.sessionMessageField->text(), *task.locale.sessionMessage + " 002") << "the number found at start-up";
+  fl::TextFormat session("assets/arial.ttf", 60, 0x000000, true);
+  session.align = fl::TextFormatAlign::CENTER;
+  EXPECT_EQ(task.sessionMessageField->defaultTextFormat(), session);
+  EXPECT_EQ(task.sessionMessageField->width(), 1920);
+  EXPECT_EQ(task.sessionMessageField->height(), 108);
+  EXPECT_EQ(task.sessionMessageField->x(), 0);
+  EXPECT_EQ(task.sessionMessageField->y(), 0);
+
+  ASSERT_TRUE(task.subjectMessageField);
+  EXPECT_TRUE(task.contains(task.subjectMessageField));
+  EXPECT_EQ(task.subjectMessageField->text(), *task.locale.subjectID + " P7");
+  fl::TextFormat subject("assets/arial.ttf", 30, 0x000000, true);
+  subject.align = fl::TextFormatAlign::LEFT;
+  EXPECT_EQ(task.subjectMessageField->defaultTextFormat(), subject);
+  EXPECT_EQ(task.subjectMessageField->width(), 384);
+  EXPECT_EQ(task.subjectMessageField->height(), 108);
+  EXPECT_EQ(task.subjectMessageField->x(), 10);
+  EXPECT_EQ(task.subjectMessageField->y(), 1030);
+
+  ASSERT_TRUE(task.creditScoreField);
+  EXPECT_FALSE(task.contains(task.creditScoreField)) << "the finger check adds it";
+  EXPECT_EQ(task.creditScoreField->text(), "0 " + *task.locale.creditPlural);
+  fl::TextFormat credit("assets/arial.ttf", 30, 0x000000, true);
+  credit.align = fl::TextFormatAlign::CENTER;
+  EXPECT_EQ(task.creditScoreField->defaultTextFormat(), credit);
+  EXPECT_EQ(task.creditScoreField->width(), screen.run.host.stage().width()) << "the extent of everything on the stage";
+}
+
+TEST(PowerScreen, LocaleTextsMissingFromTheTableShowAsNull) {
+  PowerScreenRun screen([](const ExperimentFolder& folder) { writeLocale(folder, "powerScreen\tHello\n"); });
+  screen.run.host.frame();
+  EXPECT_EQ(screen.task.sessionMessageField->text(), "null 001");
+  EXPECT_EQ(screen.task.subjectMessageField->text(), "null 000");
+  EXPECT_EQ(screen.task.creditScoreField->text(), "0 null");
+  EXPECT_EQ(screen.task.messageField->text(), "Hello");
+}
+
+TEST(PowerScreen, EnterBeforeTheFirstFrameIsIgnored) {
+  PowerScreenRun screen;
+  screen.press(kEnter);
+  EXPECT_EQ(screen.task.currentState, State::PowerScreen);
+  EXPECT_TRUE(screen.run.host.sounds.empty());
+}
+
+TEST(PowerScreen, EnterLeadsToTheVolumeTestWithABeep) {
+  PowerScreenRun screen;
+  Main& task = screen.task;
+  screen.run.host.advance(2000);
+  screen.toVolumeTest();
+  EXPECT_FALSE(task.contains(task.power));
+  EXPECT_EQ(task.messageField->text(), "");
+  ASSERT_EQ(screen.run.host.sounds.size(), 1u);
+  EXPECT_EQ(screen.run.host.sounds[0].name, "audio/beep.wav");
+  EXPECT_EQ(screen.run.host.sounds[0].volume, 1);
+  EXPECT_EQ(screen.run.host.sounds[0].atMilliseconds, 2000);
+  EXPECT_TRUE(task.contains(task.sessionMessageField)) << "the session line stays until the session starts";
+}
+
+TEST(PowerScreen, EscapeOnThePowerScreenOrTheVolumeTestExitsWithoutADataFile) {
+  for (bool onVolumeTest : {false, true}) {
+    PowerScreenRun screen;
+    if (onVolumeTest)
+      screen.toVolumeTest();
+    else
+      screen.run.host.frame();
+    screen.press(kEscape);
+    EXPECT_EQ(screen.run.host.exitCode, 0) << onVolumeTest;
+    EXPECT_FALSE(screen.run.folder.exists("data/001.dat"));
+  }
+}
+
+TEST(VolumeTest, BeforeAnyPressTheInitialTextShowsWithoutDoubleQuotes) {
+  PowerScreenRun screen([](const ExperimentFolder& folder) {
+    writeLocale(folder, "setVolumeInitial\tSet the \"volume\" now|%currentVolume%\n");
+  });
+  screen.toVolumeTest();
+  screen.run.host.frame();
+  EXPECT_EQ(screen.task.messageField->text(), "Set the volume now\n%currentVolume%");
+}
+
+TEST(VolumeTest, UpAndDownSetTheVolumeAndTheShownPercentage) {
+  const struct {
+    std::vector<std::pair<int, int>> presses;  // key, times
+    std::string shown;
+    double volume;
+  } cases[] = {
+      {{{kUp, 1}}, "100", 1.0},
+      {{{kDown, 1}}, "95", 0.95},
+      {{{kDown, 19}}, "5", 0.049999999999999684},  // 1 - 0.05 - 0.05 ...: just under 0.05
+      {{{kDown, 20}}, "5", 0.05},
+      {{{kDown, 25}}, "5", 0.05},
+      {{{kDown, 20}, {kUp, 30}}, "100", 1.0000000000000002},
+  };
+  for (const auto& c : cases) {
+    PowerScreenRun screen(
+        [](const ExperimentFolder& folder) { writeLocale(folder, "setVolumeFinal\tVolume: \"%currentVolume%\"%\n"); });
+    screen.toVolumeTest();
+    size_t presses = 0;
+    for (auto [key, times] : c.presses) {
+      screen.press(key, times);
+      presses += times;
+    }
+    screen.run.host.frame();
+    Main& task = screen.task;
+    EXPECT_EQ(task.messageField->text(), "Volume: " + c.shown + "%");
+    EXPECT_EQ(task.volume, c.volume) << "plain double steps of 0.05, no rounding";
+    EXPECT_EQ(task.volumeTransform.volume, task.volume);
+    ASSERT_EQ(screen.run.host.sounds.size(), 1 + presses) << "one beep for every press";
+    EXPECT_EQ(screen.run.host.sounds.back().name, "audio/beep.wav");
+    EXPECT_EQ(screen.run.host.sounds.back().volume, task.volume);
+  }
+}
+
+TEST(VolumeTest, TheShownPercentageNeverExceedsOneHundred) {
+  PowerScreenRun screen(
+      [](const ExperimentFolder& folder) { writeLocale(folder, "setVolumeFinal\t%currentVolume%\n"); });
+  screen.toVolumeTest();
+  screen.press(kDown, 20);
+  for (int step = 1; step <= 25; ++step) {
+    screen.press(kUp);
+    screen.run.host.frame();
+    int shown = std::stoi(screen.task.messageField->text());
+    EXPECT_EQ(shown, std::min(5 + 5 * step, 100)) << "after " << step << " Up presses";
+  }
+}
+
+TEST(SessionStart, EnterTakesTheFirstFreeSessionNumberAndCreatesItsDataFile) {
+  const struct {
+    std::vector<std::string> dataBeforeStart;
+    std::vector<std::string> dataAfterStart;  // appearing between start-up and Enter
+    std::string shown;
+    std::string used;
+  } cases[] = {
+      {{}, {}, "001", "001"},
+      {{"001", "002"}, {}, "003", "003"},
+      {{"001", "002"}, {"003"}, "003", "004"},
+  };
+  for (const auto& c : cases) {
+    PowerScreenRun screen([&](const ExperimentFolder& folder) {
+      for (const auto& number : c.dataBeforeStart) folder.write("data/" + number + ".dat", "kept " + number);
+      for (const char* number : {"001", "002", "003", "004"})
+        folder.write(std::string("tfiles/") + number + ".tfl",
+                     std::string("1\t-\t-\t-\t-\n") + number + "\tfalse\t1\t1\t999\n");
+    });
+    Main& task = screen.task;
+    screen.toVolumeTest();
+    EXPECT_EQ(task.sessionMessageField->text(), *task.locale.sessionMessage + " " + c.shown);
+    for (const auto& number : c.dataAfterStart) screen.run.folder.write("data/" + number + ".dat", "kept " + number);
+    screen.press(kEnter);
+    EXPECT_EQ(task.sessionStr, c.used);
+    EXPECT_EQ(task.session, std::stoi(c.used));
+    EXPECT_EQ(task.dataFilesStr, c.shown) << "unchanged";
+    EXPECT_EQ(task.tFile.phase.get(2), Value(c.used)) << "its own trial file was read";
+    EXPECT_EQ(task.totalBlocks, 1);
+    std::string header = screen.run.folder.read("data/" + c.used + ".dat");
+    EXPECT_TRUE(std::regex_match(header, std::regex(kDataHeaderNames + R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\n)")))
+        << header;
+    for (const auto& number : c.dataBeforeStart)
+      EXPECT_EQ(screen.run.folder.read("data/" + number + ".dat"), "kept " + number);
+    EXPECT_FALSE(task.contains(task.sessionMessageField));
+    EXPECT_FALSE(task.contains(task.subjectMessageField));
+    EXPECT_EQ(task.currentState, State::Instructions);
+  }
+}
+
+TEST(SessionStart, AMissingTrialFileIsAnErrorAndNoDataFileIsCreated) {
+  PowerScreenRun screen([](const ExperimentFolder& folder) { folder.write("data/001.dat", ""); });
+  screen.toVolumeTest();
+  try {
+    screen.press(kEnter);
+    FAIL() << "no error";
+  } catch (const fl::Error& error) {
+    EXPECT_NE(std::string(error.what()).find("tfiles/002.tfl"), std::string::npos) << error.what();
+  }
+  EXPECT_FALSE(screen.run.folder.exists("data/002.dat"));
+  EXPECT_FALSE(screen.task.contains(screen.task.sessionMessageField));
+}
+
+TEST(SessionStart, TheSameEnterReachesTheFingerCheck) {
+  const struct {
+    std::string keyMap;
+    bool firstButtonAccepted;
+  } cases[] = {{"13\t84\t89\t74", true}, {"70\t84\t89\t74", false}};
+  for (const auto& c : cases) {
+    PowerScreenRun screen([&](const ExperimentFolder& folder) { folder.write("data/keymap.cfg", c.keyMap); });
+    Main& task = screen.task;
+    screen.toVolumeTest();
+    screen.press(kEnter);
+    EXPECT_EQ(task.buttonFlags.get(0), c.firstButtonAccepted) << c.keyMap;
+    EXPECT_EQ(task.boxPressed.get(1) != nullptr, c.firstButtonAccepted);
+    if (c.firstButtonAccepted) {
+      EXPECT_TRUE(task.contains(task.boxPressed.get(1)));
+    }
+  }
+}
+
+TEST(SessionStart, AHandOtherThanROrLIsAnErrorBeforeTheSessionTakesItsNumber) {
+  for (const char* hand : {"r", "Right", "X"}) {
+    PowerScreenRun screen([&](const ExperimentFolder& folder) { saveConfiguration(folder, "000", hand); });
+    screen.toVolumeTest();
+    try {
+      screen.press(kEnter);
+      FAIL() << "no error for hand " << hand;
+    } catch (const fl::Error& error) {
+      std::string text = error.what();
+      EXPECT_NE(text.find("R or L"), std::string::npos) << text;
+      EXPECT_NE(text.find("data/config.cfg"), std::string::npos) << text;
+      EXPECT_NE(text.find(std::string("\"") + hand + "\""), std::string::npos) << text;
+    }
+    EXPECT_FALSE(screen.run.folder.exists("data/001.dat"));
+  }
+}
+
+TEST(SessionStart, AKeyMapWithoutFourKeyCodesIsAnErrorBeforeTheSessionTakesItsNumber) {
+  for (const char* keyMap : {"70\t84\t89", "70\tT\t89\t74", "\t84\t89\t74"}) {
+    PowerScreenRun screen([&](const ExperimentFolder& folder) { folder.write("data/keymap.cfg", keyMap); });
+    screen.toVolumeTest();
+    try {
+      screen.press(kEnter);
+      FAIL() << "no error for key map " << keyMap;
+    } catch (const fl::Error& error) {
+      EXPECT_NE(std::string(error.what()).find("data/keymap.cfg"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(screen.run.folder.exists("data/001.dat"));
+  }
+}
