@@ -296,9 +296,10 @@ TEST(Responses, EarlyEndOfTheLastBlockStopsAtTheTableEnd) {
   EXPECT_EQ(task.trialFileLine, task.lineNum);
   EXPECT_EQ(task.block, task.totalBlocks);
   EXPECT_EQ(task.restStartTime, session.seconds());
-  // The last rest's key handler gets the same press and may move straight on
-  // to the progress chart.
-  EXPECT_TRUE(task.currentState == State::Rest || task.currentState == State::MyProgress);
+  // The last rest's key handler gets the same press: the progress chart
+  // follows at once, without a rest frame.
+  EXPECT_EQ(task.currentState, State::MyProgress);
+  EXPECT_TRUE(task.finalBlockButtonPress);
 }
 
 TEST(Responses, CriterionMetOnARowOpeningAPhaseOnlyRestartsTheWindow) {

@@ -87,9 +87,13 @@ Localization& Main::setLocale(fl::TextStream& table, Localization& record,
     ++column;
     if (column < languages.size()) std::cout << "Main.setLocale: " << languages[column] << std::endl;
   }
-  if (column >= languages.size())
-    throw fl::Error("the language \"" + language.value_or("null") + "\" of data/config.cfg is not in " +
-                    table.path() + ", whose first line offers: " + joined(languages, 1));
+  if (column >= languages.size()) {
+    std::string offered = ", whose first line offers: " + joined(languages, 1);
+    if (!language)
+      throw fl::Error("data/config.cfg sets no language (its last line has no Lang column) for " + table.path() +
+                      offered);
+    throw fl::Error("the language \"" + *language + "\" of data/config.cfg is not in " + table.path() + offered);
+  }
   lineNum = 1;
   readEachLine(table, [&](const std::string& line) {
     auto cells = splitLocaleCells(line);

@@ -1,6 +1,7 @@
 // Small operations of the task: rounding, the accuracy-window total and the
 // constrained shuffle.
 #include <algorithm>
+#include <map>
 #include <random>
 #include <set>
 
@@ -25,6 +26,19 @@ bool isValidOrder(const std::vector<int32_t>& b) {
   return valid;
 }
 
+// False where no order can pass: fewer than two different values, fewer than
+// four with nine items or more, or one value so frequent that the others
+// cannot keep it to runs of two with different items at both ends.
+bool mayHaveValidOrder(const std::vector<int32_t>& items) {
+  std::map<int32_t, size_t> counts;
+  for (int32_t item : items) ++counts[item];
+  size_t mostFrequent = 0;
+  for (const auto& [value, count] : counts) mostFrequent = std::max(mostFrequent, count);
+  size_t others = items.size() - mostFrequent;
+  if (counts.size() < 2 || (items.size() >= 9 && counts.size() < 4)) return false;
+  return mostFrequent <= 2 * others;
+}
+
 }  // namespace
 
 // Rounds half up to three decimals, through a 32-bit Int.
@@ -45,8 +59,7 @@ int32_t Main::accuracyArraySum(const AccuracyWindow& window) {
 std::vector<int32_t> Main::randomArray(const std::vector<int32_t>& items) {
   size_t n = items.size();
   if (n < 2) throw fl::Error("randomArray needs at least two items, got " + toText(static_cast<int32_t>(n)));
-  size_t distinct = std::set<int32_t>(items.begin(), items.end()).size();
-  if (distinct < 2 || (n >= 9 && distinct < 4))
+  if (!mayHaveValidOrder(items))
     throw fl::Error("randomArray: no order of these items can pass its tests (too few different values)");
   static std::mt19937 random{std::random_device{}()};
   std::uniform_real_distribution<double> uniform(0, 1);

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "host/sdl/KeyCodes.h"
+
+namespace {
+
+struct KeyCase {
+  SDL_Keycode key;
+  SDL_Scancode position;
+  int code;
+};
+
+const KeyCase kKeyCases[] = {
+    {SDLK_a, SDL_SCANCODE_A, 65},
+    {SDLK_f, SDL_SCANCODE_F, 70},
+    {SDLK_z, SDL_SCANCODE_Z, 90},
+    {SDLK_0, SDL_SCANCODE_0, 48},
+    {SDLK_9, SDL_SCANCODE_9, 57},
+    {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 8},
+    {SDLK_TAB, SDL_SCANCODE_TAB, 9},
+    {SDLK_RETURN, SDL_SCANCODE_RETURN, 13},
+    {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 13},
+    {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 16},
+    {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 16},
+    {SDLK_LCTRL, SDL_SCANCODE_LCTRL, 17},
+    {SDLK_RALT, SDL_SCANCODE_RALT, 18},
+    {SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK, 20},
+    {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27},
+    {SDLK_SPACE, SDL_SCANCODE_SPACE, 32},
+    {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, 33},
+    {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 34},
+    {SDLK_END, SDL_SCANCODE_END, 35},
+    {SDLK_HOME, SDL_SCANCODE_HOME, 36},
+    {SDLK_LEFT, SDL_SCANCODE_LEFT, 37},
+    {SDLK_UP, SDL_SCANCODE_UP, 38},
+    {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 39},
+    {SDLK_DOWN, SDL_SCANCODE_DOWN, 40},
+    {SDLK_DELETE, SDL_SCANCODE_DELETE, 46},
+    {SDLK_KP_0, SDL_SCANCODE_KP_0, 96},
+    {SDLK_KP_1, SDL_SCANCODE_KP_1, 97},
+    {SDLK_KP_9, SDL_SCANCODE_KP_9, 105},
+    {SDLK_F1, SDL_SCANCODE_F1, 112},
+    {SDLK_F12, SDL_SCANCODE_F12, 123},
+    {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 186},
+    {SDLK_EQUALS, SDL_SCANCODE_EQUALS, 187},
+    {SDLK_COMMA, SDL_SCANCODE_COMMA, 188},
+    {SDLK_MINUS, SDL_SCANCODE_MINUS, 189},
+    {SDLK_PERIOD, SDL_SCANCODE_PERIOD, 190},
+    {SDLK_SLASH, SDL_SCANCODE_SLASH, 191},
+    {SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, 192},
+    {SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, 219},
+    {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, 220},
+    {SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, 221},
+    {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, 222},
+    // A Cyrillic layout: the letter and digit keys keep the codes of their places.
+    {0x0444, SDL_SCANCODE_A, 65},
+    {0x0430, SDL_SCANCODE_F, 70},
+    // A French layout: the key of the digit 2 types "é".
+    {0x00E9, SDL_SCANCODE_2, 50},
+};
+
+TEST(ClassicKeyCode, MapsEachKeyToItsClassicCode) {
+  for (const auto& c : kKeyCases) EXPECT_EQ(fl::classicKeyCode(c.key, c.position), c.code) << SDL_GetKeyName(c.key);
+}
+
+TEST(ClassicKeyCode, KeysWithoutAClassicCodeGetNone) {
+  EXPECT_EQ(fl::classicKeyCode(SDLK_MUTE, SDL_SCANCODE_MUTE), std::nullopt);
+  EXPECT_EQ(fl::classicKeyCode(SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# A missing picture stops the program at start-up: the call stack on stdout,
+# the error naming the file on stderr, a message box titled "Error" that
+# Return closes, and the status 255.
+source "$(dirname "$0")/common.sh"
+
+rm "$FOLDER/img/3.svg"
+start_program
+box=$(window_titled "Error" 30)
+xdotool key --window "$box" Return
+wait_for_exit 10
+
+[ "$status" -eq 255 ] || fail "the program ended with status $status, not 255"
+grep -q '^Called from ' "$work/stdout" || fail "no \"Called from\" lines on stdout"
+grep -q 'img/3.svg' "$work/stderr" || fail "the error does not name img/3.svg"
+echo "PASS"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The program starts full screen, creates its data folders, takes keys from
+# the X server (CapsLock pauses and resumes: the screen changes and changes
+# back) and ends with status 0 on SIGTERM, which SDL turns into a quit event.
+source "$(dirname "$0")/common.sh"
+
+start_program
+wait_for_file data/config.cfg 30  # written by the task's start-up, before its first frame
+window=$(window_titled "QELT Task" 10)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,$SCREEN_WIDTH,$SCREEN_HEIGHT" ] ||
+  fail "the window is ${WIDTH}x$HEIGHT at $X,$Y, not the whole ${SCREEN_WIDTH}x$SCREEN_HEIGHT screen"
+
+running=$(settled_screen)
+xdotool key --window "$window" Caps_Lock
+wait_for_screen different "$running"
+xdotool key --window "$window" Caps_Lock
+wait_for_screen same "$running"
+
+kill -TERM "$pid"
+wait_for_exit 10
+[ "$status" -eq 0 ] || fail "the program ended with status $status after SIGTERM"
+for path in data tfiles; do
+  [ -e "$FOLDER/$path" ] || fail "the first start did not create $path"
+done
+echo "PASS"

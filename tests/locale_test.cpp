@@ -1,0 +1,230 @@
+// The locale table: the language search, the key lines, and message
+// composition.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Main.h"
+#include "Messages.h"
+#include "support/TaskHarness.h"
+
+namespace {
+
+using LocaleText = std::optional<std::string> Localization::*;
+
+// The lines written to stdout, without their line ends.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A started task on which tables of the test's own are read with setLocale.
+class LocaleTable : public testing::Test {
+ protected:
+  LocaleTable() : task(start(run)) {}
+  static Main& start(TaskRun& run) {
+    run.folder.saveConfiguration();
+    run.folder.write("locale/locale.txt", "key\tEN\n");
+    return run.start();
+  }
+
+  struct Reading {
+    Localization texts;
+    std::vector<std::string> traces;
+  };
+  // Reads `table` for `language` into a new record.
+  Reading read(const std::string& table, const std::optional<std::string>& language = "EN") {
+    run.folder.write("table.txt", table);
+    fl::TextStream stream = fl::TextStream::openRead("table.txt");
+    Reading reading;
+    testing::internal::CaptureStdout();
+    try {
+      task.setLocale(stream, reading.texts, language);
+    } catch (...) {
+      testing::internal::GetCapturedStdout();
+      throw;
+    }
+    reading.traces = linesOf(testing::internal::GetCapturedStdout());
+    return reading;
+  }
+
+  TaskRun run;
+  Main& task;
+};
+
+const std::string kThreeLanguages = "key\tEN\tNL\tFR\ngetReady\tReady\tKlaar\tPrêt\n";
+
+}  // namespace
+
+TEST_F(LocaleTable, TheLanguagePicksItsColumnAndTracesEachHeaderCellMovedTo) {
+  const struct {
+    const char* language;
+    const char* getReady;
+    std::vector<std::string> traces;
+  } cases[] = {
+      {"EN", "Ready", {}},
+      {"NL", "Klaar", {"NL"}},
+      {"FR", "Prêt", {"NL", "FR"}},
+  };
+  for (const auto& [language, getReady, traces] : cases) {
+    SCOPED_TRACE(language);
+    Reading reading = read(kThreeLanguages, language);
+    EXPECT_EQ(reading.texts.getReady, getReady);
+    ASSERT_EQ(reading.traces.size(), traces.size());
+    for (size_t i = 0; i < traces.size(); ++i) EXPECT_TRUE(endsWith(reading.traces[i], traces[i])) << reading.traces[i];
+  }
+}
+
+TEST_F(LocaleTable, ALanguageTheHeaderDoesNotOfferIsAnErrorNamingItTheFileAndTheOffer) {
+  const struct {
+    std::optional<std::string> language;
+    const char* named;
+  } cases[] = {{"fr", "\"fr\""}, {" FR", "\" FR\""}, {"DE", "\"DE\""}, {std::nullopt, "no language"}};
+  for (const auto& [language, named] : cases) {
+    SCOPED_TRACE(language.value_or("unset"));
+    try {
+      read(kThreeLanguages, language);
+      ADD_FAILURE() << "the table was read without a column";
+    } catch (const fl::Error& error) {
+      std::string message = error.what();
+      EXPECT_NE(message.find(named), std::string::npos) << message;
+      EXPECT_NE(message.find("table.txt"), std::string::npos) << message;
+      EXPECT_NE(message.find("EN, NL, FR"), std::string::npos) << message;
+    }
+  }
+}
+
+TEST_F(LocaleTable, KeyLinesSetTheirTextsByExactKey) {
+  const struct {
+    const char* name;
+    std::string lines;  // after the header "key\tEN\tNL"
+    LocaleText field;
+    std::optional<std::string> text;
+  } cases[] = {
+      {"plain", "tooLate\tToo late\tTe laat\n", &Localization::tooLate, "Too late"},
+      {"two TABs are one separator", "getReady\t\tKlaar\n", &Localization::getReady, "Klaar"},
+      {"no text cell gives the empty text", "getReady\n", &Localization::getReady, ""},
+      {"no cell for the column", "getReady\tReady\n", &Localization::getReady, "Ready"},
+      {"bars are line breaks", "showTimes\tA|B|C|D\n", &Localization::showTimes, "A\nB\nC\nD"},
+      {"the last line of a key wins", "getReady\tfirst\ngetReady\tsecond\n", &Localization::getReady, "second"},
+      {"\"paused\" fills pausedMessage", "paused\tPaused\n", &Localization::pausedMessage, "Paused"},
+      {"\"pausedMessage\" fills nothing", "pausedMessage\tPaused\n", &Localization::pausedMessage, std::nullopt},
+      {"case counts", "PowerScreen\tWelcome\n", &Localization::powerScreen, std::nullopt},
+      {"a space counts", "powerScreen \tWelcome\n", &Localization::powerScreen, std::nullopt},
+      {"double quotes stay", "tooEarly\tToo \"early\"\n", &Localization::tooEarly, "Too \"early\""},
+      {"carriage returns", "tooEarly\tToo early\r\n", &Localization::tooEarly, "Too early"},
+      {"commas are text", "getReady\tReady, steady\n", &Localization::getReady, "Ready, steady"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reading reading = read("key\tEN\tNL\n" + c.lines);
+    EXPECT_EQ(reading.texts.*c.field, c.text);
+  }
+}
+
+TEST_F(LocaleTable, EveryKeyFillsItsOwnFieldAndLineNumCountsTheLines) {
+  const std::pair<const char*, LocaleText> keys[] = {
+      {"powerScreen", &Localization::powerScreen},
+      {"sessionMessage", &Localization::sessionMessage},
+      {"subjectID", &Localization::subjectID},
+      {"setVolumeInitial", &Localization::setVolumeInitial},
+      {"setVolumeFinal", &Localization::setVolumeFinal},
+      {"startBlockRightHand", &Localization::startBlockRightHand},
+      {"pushIndexRight", &Localization::pushIndexRight},
+      {"pushMiddleRight", &Localization::pushMiddleRight},
+      {"pushRingRight", &Localization::pushRingRight},
+      {"pushLittleRight", &Localization::pushLittleRight},
+      {"startBlockLeftHand", &Localization::startBlockLeftHand},
+      {"pushIndexLeft", &Localization::pushIndexLeft},
+      {"pushMiddleLeft", &Localization::pushMiddleLeft},
+      {"pushRingLeft", &Localization::pushRingLeft},
+      {"pushLittleLeft", &Localization::pushLittleLeft},
+      {"creditSingular", &Localization::creditSingular},
+      {"creditPlural", &Localization::creditPlural},
+      {"secondSingular", &Localization::secondSingular},
+      {"secondPlural", &Localization::secondPlural},
+      {"instructionsRapidResponseHands", &Localization::instructionsRapidResponseHands},
+      {"instructionsForcedResponseHands", &Localization::instructionsForcedResponseHands},
+      {"instructionsRapidResponseSymbols", &Localization::instructionsRapidResponseSymbols},
+      {"instructionsForcedResponseSymbols", &Localization::instructionsForcedResponseSymbols},
+      {"instructionsLearningBlock", &Localization::instructionsLearningBlock},
+      {"instructionsWithCredit", &Localization::instructionsWithCredit},
+      {"instructionsWithNoCredit", &Localization::instructionsWithNoCredit},
+      {"pressAnyKeyToBegin", &Localization::pressAnyKeyToBegin},
+      {"getReady", &Localization::getReady},
+      {"paused", &Localization::pausedMessage},
+      {"tooEarly", &Localization::tooEarly},
+      {"tooLate", &Localization::tooLate},
+      {"blockComplete", &Localization::blockComplete},
+      {"pressAnyKeyToContinue", &Localization::pressAnyKeyToContinue},
+      {"newRecordTime", &Localization::newRecordTime},
+      {"showTimes", &Localization::showTimes},
+      {"takeABreak", &Localization::takeABreak},
+      {"sessionComplete", &Localization::sessionComplete},
+      {"progressScreen", &Localization::progressScreen},
+      {"dayComplete", &Localization::dayComplete},
+  };
+  ASSERT_EQ(std::size(keys), 39u);
+  std::string table = "key\tEN\tNL\n";
+  for (const auto& [key, field] : keys) table += std::string(key) + "\ten " + key + "\tnl " + key + "\n";
+
+  Reading dutch = read(table, "NL");
+  EXPECT_EQ(task.lineNum, 40);
+  for (const auto& [key, field] : keys) EXPECT_EQ(dutch.texts.*field, std::string("nl ") + key);
+
+  Reading headerOnly = read("key\tEN\tNL\n", "NL");
+  EXPECT_EQ(task.lineNum, 1);
+  for (const auto& [key, field] : keys) EXPECT_EQ(headerOnly.texts.*field, std::nullopt) << key;
+}
+
+TEST_F(LocaleTable, EmptyAndUnknownLinesAreSkippedButCounted) {
+  Reading reading = read("key\tEN\ntooLate\tLate\n\nnoSuchKey\tx\n\tno key\ntooEarly\tEarly\n");
+  EXPECT_EQ(reading.texts.tooLate, "Late");
+  EXPECT_EQ(reading.texts.tooEarly, "Early");
+  EXPECT_EQ(task.lineNum, 6);
+}
+
+TEST(LocaleStartup, TheConfiguredLanguageFillsTheTasksTexts) {
+  TaskRun run;
+  run.folder.saveConfiguration();
+  run.folder.write("data/config.cfg",
+                   "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n000\tAnon\t18\tF\tR\t29.3\t16.7\tFR\tY");
+  run.folder.write("locale/locale.txt", kThreeLanguages + "paused\tPaused\tGepauzeerd\tEn pause\n");
+  testing::internal::CaptureStdout();
+  Main& task = run.start();
+  auto traces = linesOf(testing::internal::GetCapturedStdout());
+  EXPECT_EQ(task.locale.getReady, "Prêt");
+  EXPECT_EQ(task.locale.pausedMessage, "En pause");
+  EXPECT_EQ(task.locale.tooLate, std::nullopt) << "a key the table lacks stays unset";
+  EXPECT_EQ(task.lineNum, 3);
+  ASSERT_EQ(traces.size(), 2u);
+  EXPECT_TRUE(endsWith(traces[0], "NL")) << traces[0];
+  EXPECT_TRUE(endsWith(traces[1], "FR")) << traces[1];
+}
+
+TEST(MessageComposition, PlaceholdersAreReplacedInOrderThenDoubleQuotesRemoved) {
+  using Placeholders = std::vector<std::pair<std::string, std::string>>;
+  const struct {
+    const char* text;
+    Placeholders placeholders;
+    const char* composed;
+  } cases[] = {
+      {"Block %currentBlock% of %totalBlocks%, still %currentBlock%",
+       {{"%currentBlock%", "2"}, {"%totalBlocks%", "5"}},
+       "Block 2 of 5, still 2"},
+      {"Press \"any\" key", {}, "Press any key"},
+      {"Volume %currentVolume%%", {{"%currentVolume%", "\"55.5\""}}, "Volume 55.5%"},
+      {"%a%", {{"%a%", "%b%"}, {"%b%", "x"}}, "x"},
+      {"%a%", {{"%b%", "x"}, {"%a%", "%b%"}}, "%b%"},
+      {"%a% and %a%", {{"%a%", "[%a%]"}}, "[%a%] and [%a%]"},
+      {"Wait %WaitTime% s", {{"%waitTime%", "3"}}, "Wait %WaitTime% s"},
+      {"", {{"%waitTime%", "3"}}, ""},
+  };
+  for (const auto& [text, placeholders, composed] : cases) EXPECT_EQ(composeMessage(text, placeholders), composed);
+}

@@ -1,0 +1,230 @@
+// The set-up files in data/ (configuration, settings, block times, key map,
+// nickname) and the field splitting that every reader of the task's files
+// uses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Main.h"
+#include "TextFiles.h"
+#include "support/TaskHarness.h"
+
+namespace {
+
+const std::string kConfigHeader = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
+
+// A folder with a saved configuration, a first trial file and a small locale
+// table, then `path` written with `content`.
+Main& startWith(TaskRun& run, const std::string& path, const std::string& content) {
+  run.folder.saveConfiguration();
+  run.folder.write("locale/locale.txt", "key\tEN\tLang\t16.7\npaused\tPaused\tPause\tPauze\n");
+  run.folder.write(path, content);
+  return run.start();
+}
+
+// The codes of buttons 1 .. n and the response boxes built for them.
+std::vector<int32_t> buttonCodes(const Main& task) {
+  std::vector<int32_t> codes;
+  for (size_t i = 1; i < task.buttonCode.length(); ++i) codes.push_back(task.buttonCode.get(i));
+  return codes;
+}
+
+size_t boxCount(const Main& task) {
+  size_t count = 0;
+  while (task.box.get(count + 1)) ++count;
+  return count;
+}
+
+}  // namespace
+
+TEST(FieldSplitter, SplitsAtEveryRunOfTabsAndCommas) {
+  const struct {
+    const char* line;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"a\tb", {"a", "b"}},
+      {"a\t\tb", {"a", "b"}},
+      {"a,b", {"a", "b"}},
+      {"a,\tb", {"a", "b"}},
+      {"a,\t\tb\t,,c", {"a", "b", "c"}},
+      {"\ta", {"", "a"}},
+      {"a\t", {"a", ""}},
+      {",a,", {"", "a", ""}},
+      {"\t", {"", ""}},
+      {"a b", {"a b"}},
+      {" - ", {" - "}},
+      {"a;b|c", {"a;b|c"}},
+      {"", {""}},
+  };
+  for (const auto& [line, fields] : cases) EXPECT_EQ(splitFields(line), fields) << "line \"" << line << "\"";
+}
+
+TEST(FieldSplitter, LocaleCellsSplitAtTabsOnly) {
+  const struct {
+    const char* line;
+    std::vector<std::string> cells;
+  } cases[] = {
+      {"getReady\tGet ready, go\tKlaar", {"getReady", "Get ready, go", "Klaar"}},
+      {"getReady\t\tKlaar", {"getReady", "Klaar"}},
+      {"\tEN", {"", "EN"}},
+      {"key\t", {"key", ""}},
+      {"", {""}},
+  };
+  for (const auto& [line, cells] : cases) EXPECT_EQ(splitLocaleCells(line), cells) << "line \"" << line << "\"";
+}
+
+TEST(FieldSplitter, AFieldPastTheLastIsUnset) {
+  auto fields = splitFields("a\t");
+  EXPECT_EQ(fieldAt(fields, 1), "");
+  EXPECT_EQ(fieldAt(fields, 2), std::nullopt);
+}
+
+TEST(LineReader, ReadsEveryLineWithoutItsLineEnd) {
+  const struct {
+    const char* content;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\nb", {"a", "b"}},       {"a\nb\n", {"a", "b"}}, {"a\r\nb\r\n", {"a", "b"}},
+      {"a\n\nb", {"a", "", "b"}}, {"\n", {""}},           {"", {}},
+  };
+  for (const auto& [content, lines] : cases) {
+    ExperimentFolder folder;
+    folder.write("lines.txt", content);
+    fl::TextStream stream = fl::TextStream::openRead("lines.txt");
+    std::vector<std::string> read;
+    readEachLine(stream, [&](const std::string& line) { read.push_back(line); });
+    EXPECT_EQ(read, lines) << "content \"" << content << "\"";
+  }
+}
+
+TEST(SetupFiles, ConfigurationColumnsFillTheRecordFromTheLastLine) {
+  const double kNaN = std::nan("");
+  const struct {
+    const char* name;
+    std::string content;
+    std::optional<std::string> ID, nickname, age, sex, hand;
+    double width, height;
+    std::optional<std::string> language, checked;
+    State state;
+  } cases[] = {
+      {"saved values keep their spaces", kConfigHeader + "P 1\tKim Lee\t30\tM\tL\t30.5\t17.25\tEN\tY", "P 1", "Kim Lee",
+       "30", "M", "L", 30.5, 17.25, "EN", "Y", State::PowerScreen},
+      {"header only", kConfigHeader, "ID", "Nick", "Age", "Sex", "Hand", kNaN, kNaN, "Lang", "Checked",
+       State::ConfigScreen},
+      {"decimal comma", kConfigHeader + "000\tAnon\t18\tF\tR\t29,3\t16.7\tEN\tY", "000", "Anon", "18", "F", "R", 29, 3,
+       "16.7", "EN", State::ConfigScreen},
+      {"short last line", kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN", "000", "Anon", "18", "F", "R", 29.3,
+       16.7, "EN", std::nullopt, State::ConfigScreen},
+      {"carriage returns",
+       "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\r\nP1\tKim\t30\tM\tL\t30\t17\tEN\tY\r\n", "P1", "Kim", "30",
+       "M", "L", 30, 17, "EN", "Y", State::PowerScreen},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskRun run;
+    run.folder.write("data/nick.dat", "nickname of an earlier start");
+    Main& task = startWith(run, "data/config.cfg", c.content);
+    EXPECT_EQ(task.config.ID, c.ID);
+    EXPECT_EQ(task.config.nickname, c.nickname);
+    EXPECT_EQ(task.config.age, c.age);
+    EXPECT_EQ(task.config.sex, c.sex);
+    EXPECT_EQ(task.config.hand, c.hand);
+    EXPECT_TRUE(std::isnan(c.width) ? std::isnan(task.config.displayWidthCM) : task.config.displayWidthCM == c.width)
+        << task.config.displayWidthCM;
+    EXPECT_TRUE(std::isnan(c.height) ? std::isnan(task.config.displayHeightCM)
+                                     : task.config.displayHeightCM == c.height)
+        << task.config.displayHeightCM;
+    EXPECT_EQ(task.config.language, c.language);
+    EXPECT_EQ(task.config.checked, c.checked);
+    EXPECT_EQ(task.config.sessions, std::nullopt) << "no column fills it";
+    EXPECT_EQ(task.config.RTCriterion, std::nullopt) << "no column fills it";
+    EXPECT_EQ(task.currentState, c.state);
+    EXPECT_EQ(run.folder.read("data/nick.dat"), *c.nickname) << "rewritten at every start";
+    EXPECT_EQ(run.folder.read("data/config.cfg"), c.content) << "reading leaves the file as it was";
+  }
+}
+
+TEST(SetupFiles, SettingsGiveTheTimedTrialDurationFromTheLastLine) {
+  const struct {
+    const char* content;
+    double duration;
+    bool fallsBack;  // a note on stderr that the default is kept
+  } cases[] = {
+      {"timedResponseTrialDuration\n2.5\n", 2.5, false},
+      {"timedResponseTrialDuration\n2.5", 2.5, false},
+      {"timedResponseTrialDuration\r\n4.25\r\n", 4.25, false},
+      {"timedResponseTrialDuration\n1.5\tseconds\n", 1.5, false},
+      {"timedResponseTrialDuration\n6,5", 6, false},
+      {"timedResponseTrialDuration", 3, true},
+      {"timedResponseTrialDuration\n", 3, true},
+      {"timedResponseTrialDuration\n2.5\n\n", 3, true},
+      {"timedResponseTrialDuration\nlong", 3, true},
+      {"timedResponseTrialDuration\n1e999", 3, true},
+  };
+  for (const auto& [content, duration, fallsBack] : cases) {
+    SCOPED_TRACE(content);
+    TaskRun run;
+    testing::internal::CaptureStderr();
+    Main& task = startWith(run, "data/settings.cfg", content);
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(task.timedResponseTrialDuration, duration);
+    bool noted = errors.find("data/settings.cfg") != std::string::npos;
+    EXPECT_EQ(noted, fallsBack) << errors;
+    if (fallsBack) {
+      EXPECT_NE(errors.find("3 s"), std::string::npos) << errors;
+    }
+    EXPECT_EQ(run.folder.read("data/settings.cfg"), content) << "an existing file is not rewritten";
+  }
+}
+
+TEST(SetupFiles, PersonalBestIsTheSmallestBlockTimeBelow999) {
+  const struct {
+    const char* content;
+    double PBTime;
+  } cases[] = {
+      {"35.2\nword\n\n28.75\n", 28.75},
+      {"35.2\r\n28.75\r\n", 28.75},
+      {"999\n1000\n2500.5", 999},
+      {"998.9", 998.9},
+      {"40,2\n41\t1\n", 40},
+      {"", 999},
+  };
+  for (const auto& [content, PBTime] : cases) {
+    SCOPED_TRACE(content);
+    TaskRun run;
+    Main& task = startWith(run, "data/bt.dat", content);
+    EXPECT_EQ(task.PBTime, PBTime);
+  }
+}
+
+TEST(SetupFiles, BlockTimeFileStaysOpenForAppendingAtItsEnd) {
+  TaskRun run;
+  Main& task = startWith(run, "data/bt.dat", "35.2\n28.75\n");
+  ASSERT_TRUE(task.blockTimeFile.isOpen());
+  task.blockTimeFile.write("31.5\n");
+  task.blockTimeFile.flush();
+  EXPECT_EQ(run.folder.read("data/bt.dat"), "35.2\n28.75\n31.5\n");
+}
+
+TEST(SetupFiles, KeyMapFirstLineGivesTheButtonCodesAndTheBoxes) {
+  const struct {
+    const char* content;
+    std::vector<int32_t> codes;
+  } cases[] = {
+      {"70,84,89,74", {70, 84, 89, 74}},
+      {"70\t84\t89\t74\r\n", {70, 84, 89, 74}},
+      {"70 \t 84\t89\t74", {70, 84, 89, 74}},
+      {"70\t84\t89\t74\t65", {70, 84, 89, 74, 65}},
+      {"70\tX\t89\t74", {70, 0, 89, 74}},
+      {"\t70\t84\t89\t74", {0, 70, 84, 89, 74}},
+      {"70\t84\t89\n65\t66\t67\t68\t69", {70, 84, 89}},
+  };
+  for (const auto& [content, codes] : cases) {
+    SCOPED_TRACE(content);
+    TaskRun run;
+    Main& task = startWith(run, "data/keymap.cfg", content);
+    EXPECT_EQ(buttonCodes(task), codes);
+    EXPECT_EQ(boxCount(task), codes.size());
+    EXPECT_EQ(run.folder.read("data/keymap.cfg"), content) << "an existing key map is not rewritten";
+  }
+}
