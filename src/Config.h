@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+// The header line of data/config.cfg, for the default file and the rewrite.
+inline const std::string kConfigHeaderLine = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
+
 // The participant and the display, from data/config.cfg; the two scales are
 // computed at start-up.
 struct Config {

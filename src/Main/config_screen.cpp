@@ -16,7 +16,6 @@ constexpr int kEscape = 27;
 
 const std::string kConfigPath = "data/config.cfg";
 const std::string kNewConfigPath = "data/config.cfg.new";
-const std::string kConfigHeader = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
 
 // The nine lines of the screen's instruction text; the last eight name the
 // input fields from top to bottom.
@@ -139,7 +138,7 @@ void Main::configScreenKey(int keyCode) {
 void Main::rewriteConfig() {
   configFile.close();
   configFile = fl::TextStream::openWrite(kNewConfigPath);
-  configFile.write(kConfigHeader);
+  configFile.write(kConfigHeaderLine);
   std::string row;
   for (const auto& field : {inputFieldIdCode, inputFieldUserNickname, inputFieldAge, inputFieldSex, inputFieldHand,
                             inputFieldDisplayWidth, inputFieldDisplayHeight, inputFieldLanguage})

@@ -15,7 +15,6 @@ const std::string kBlockTimePath = "data/bt.dat";
 const std::string kNicknamePath = "data/nick.dat";
 const std::string kKeyMapPath = "data/keymap.cfg";
 
-const std::string kConfigHeader = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
 const std::string kConfigDefaultRow = "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tN";
 const std::string kKeyMapDefault = "70\t84\t89\t74";
 
@@ -24,7 +23,7 @@ const std::string kKeyMapDefault = "70\t84\t89\t74";
 void Main::writeDefaultConfig() {
   if (fl::FileSystem::exists(kConfigPath)) return;
   configFile = fl::TextStream::openWrite(kConfigPath);
-  configFile.write(kConfigHeader);
+  configFile.write(kConfigHeaderLine);
   configFile.write(kConfigDefaultRow);
   configFile.close();
 }
