@@ -1,0 +1,32 @@
+#include "host/sdl/DisplaySignature.h"
+
+namespace fl {
+
+DisplaySignature DisplaySignature::of(const Stage& stage) {
+  DisplaySignature signature;
+  signature.stageWidth_ = stage.stageWidth();
+  signature.stageHeight_ = stage.stageHeight();
+  signature.focus_ = stage.focus();
+  for (const auto& child : stage.children()) signature.add(child);
+  return signature;
+}
+
+void DisplaySignature::add(const std::shared_ptr<DisplayObject>& object) {
+  auto* container = dynamic_cast<const DisplayObjectContainer*>(object.get());
+  entries_.push_back({object, object.get(), object->contentVersion(), object->x(), object->y(),
+                      container ? container->numChildren() : 0});
+  if (container)
+    for (const auto& child : container->children()) add(child);
+}
+
+bool DisplaySignature::Entry::operator==(const Entry& other) const {
+  return object == other.object && sameOwner(identity, other.identity) && contentVersion == other.contentVersion &&
+         x == other.x && y == other.y && numChildren == other.numChildren;
+}
+
+bool DisplaySignature::operator==(const DisplaySignature& other) const {
+  return stageWidth_ == other.stageWidth_ && stageHeight_ == other.stageHeight_ && focus_ == other.focus_ &&
+         entries_ == other.entries_;
+}
+
+}  // namespace fl

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+#include "fl/DisplayObject.h"
+#include "fl/SVG.h"
+#include "host/sdl/DisplaySignature.h"
+#include "host/sdl/TextRenderer.h"
+
+namespace fl {
+
+// Draws a stage's display list with an SDL renderer, in painter's order.
+// Expensive work is done once: a text field is rendered again only when its
+// content changes, an SVG picture is rasterized once per pixel size, and a
+// frame whose picture is already on screen is not drawn at all.
+class StageRenderer {
+ public:
+  StageRenderer(SDL_Renderer* renderer, uint32_t background);
+
+  // Draws and presents the stage unless nothing visible changed since the
+  // last frame drawn; true when it drew.
+  bool draw(const Stage& stage);
+  // Makes the next draw happen even without a change (the window's content
+  // was lost).
+  void invalidate() { shown_.reset(); }
+
+ private:
+  struct CachedText {
+    std::weak_ptr<const DisplayObject> identity;
+    uint64_t contentVersion;
+    TextImage image;
+  };
+  struct CachedPicture {
+    std::weak_ptr<const SVG> identity;
+    TextureHandle texture;
+  };
+  using PictureKey = std::tuple<const SVG*, int, int>;
+
+  void drawObject(const std::shared_ptr<DisplayObject>& object, double x, double y);
+  void drawGraphics(const Graphics& graphics, double x, double y);
+  void fillRect(const SDL_Rect& rect, uint32_t rgb, Uint8 alpha);
+  void drawPicture(const std::shared_ptr<const SVG>& picture, const SDL_Rect& rect);
+  void drawTextField(const std::shared_ptr<DisplayObject>& owner, const TextField& field, double x, double y);
+  const TextImage& textImageOf(const std::shared_ptr<DisplayObject>& owner, const TextField& field);
+  SDL_Texture& pictureTexture(const std::shared_ptr<const SVG>& picture, int width, int height);
+  void forgetRemoved();
+
+  SDL_Renderer* renderer_;
+  uint32_t background_;
+  TextRenderer text_;
+  std::map<const TextField*, CachedText> texts_;
+  std::map<PictureKey, CachedPicture> pictures_;
+  std::optional<DisplaySignature> shown_;
+  const TextField* focus_ = nullptr;
+};
+
+}  // namespace fl

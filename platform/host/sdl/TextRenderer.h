@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fl/TextField.h"
+#include "host/sdl/SdlResources.h"
+
+namespace fl {
+
+// A text field's text, rendered: one texture per run of equally formatted
+// text, placed in field coordinates, and the caret's place and colour.
+struct TextImage {
+  struct Run {
+    TextureHandle texture;
+    SDL_Rect place;
+  };
+  std::vector<Run> runs;
+  SDL_Rect caret{};
+  SDL_Color caretColor{};
+};
+
+// Lays out and renders text fields: line feeds break lines, each line is
+// aligned by the format of its first character, text starts inside a
+// 2-pixel gutter. Fonts are opened once per file, size and boldness.
+class TextRenderer {
+ public:
+  explicit TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+  TextImage render(const TextField& field);
+
+ private:
+  struct Face;
+  struct Run;
+  struct Line;
+
+  Face faceOf(const TextFormat& format);
+  TTF_Font& font(const std::string& path, int size, bool bold);
+  Line layOutLine(const TextField& field, size_t begin, size_t end);
+  void renderLine(const Line& line, int left, int top, TextImage& image);
+  int caretOffset(const Line& line, size_t caret) const;
+  int widthOf(TTF_Font& font, const std::string& text) const;
+
+  SDL_Renderer* renderer_;
+  std::map<std::tuple<std::string, int, bool>, FontHandle> fonts_;
+};
+
+}  // namespace fl
