@@ -29,12 +29,7 @@ struct ConfigScreenRun {
 
   void escape() { run.host.key(kEscape); }
   std::string savedConfig() const { return run.folder.read("data/config.cfg"); }
-  int layerOf(const std::shared_ptr<fl::DisplayObject>& object) const {
-    const auto& children = task.children();
-    for (size_t i = 0; i < children.size(); ++i)
-      if (children[i] == object) return static_cast<int>(i);
-    return -1;
-  }
+  int layerOf(const std::shared_ptr<fl::DisplayObject>& object) const { return ::layerOf(task, object); }
 };
 
 void expectOneFill(const fl::Sprite& bar, uint32_t color, fl::Rectangle rect) {

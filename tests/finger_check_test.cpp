@@ -43,8 +43,6 @@ const std::string kTwoBlocks =
     "2\t-\t-\t-\t-\n"
     "2\tfalse\t3\t3\t999\n";
 
-// The default key map, by button.
-constexpr int kKey[] = {0, 70, 84, 89, 74};
 
 // A session started with `hand` and `trials`, through the power screen and
 // the volume test, on its first finger-check frame.
@@ -69,9 +67,9 @@ struct FingerCheckRun {
 
   double seconds() const { return run.host.nowMilliseconds() / 1000.0; }
   void pressInFingerOrder(const std::vector<int>& buttons) {
-    for (int button : buttons) run.host.key(kKey[button]);
+    for (int button : buttons) run.host.key(kButtonKey[button]);
   }
-  bool shows(const std::shared_ptr<fl::DisplayObject>& object) const { return object && task.contains(object); }
+  bool shows(const std::shared_ptr<fl::DisplayObject>& object) const { return isShown(task, object); }
 };
 
 const std::vector<int> kRightOrder = {1, 2, 3, 4};

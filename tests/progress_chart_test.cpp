@@ -43,12 +43,8 @@ struct ChartRun {
     task.currentState = State::MyProgress;
     run.host.frame();
   }
-  bool shows(const std::shared_ptr<fl::DisplayObject>& object) const { return object && task.contains(object); }
-  int layerOf(const std::shared_ptr<fl::DisplayObject>& object) const {
-    const auto& children = task.children();
-    auto found = std::find(children.begin(), children.end(), object);
-    return found == children.end() ? -1 : static_cast<int>(found - children.begin());
-  }
+  bool shows(const std::shared_ptr<fl::DisplayObject>& object) const { return isShown(task, object); }
+  int layerOf(const std::shared_ptr<fl::DisplayObject>& object) const { return ::layerOf(task, object); }
 };
 
 // The one rectangle that a chart sprite draws.

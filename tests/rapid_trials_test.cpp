@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kKey[] = {0, 70, 84, 89, 74};  // the default key map, buttons 1 to 4
 constexpr int kIntervalPassed = 301;         // just over the 0.3 s inter-trial interval
 
 const std::string kSeparator = "1\t-\t-\t-\t-\n";
@@ -24,27 +23,8 @@ std::string rapidRows(const std::vector<int>& targets) {
 }
 
 // A started task reading `trials` as its trial file, one second into the run.
-struct Session {
-  TaskRun run;
-  Main& task;
-
-  explicit Session(const std::string& trials) : task(begin(run, trials)) {}
-
-  static Main& begin(TaskRun& run, const std::string& trials) {
-    run.folder.saveConfiguration(trials);
-    Main& task = run.start();
-    task.parseTFile("001");
-    run.host.advance(1000);
-    return task;
-  }
-
-  double seconds() const { return run.host.nowMilliseconds() / 1000.0; }
-  // Moves the clock on, then draws one frame.
-  void after(int milliseconds) {
-    run.host.advance(milliseconds);
-    run.host.frame();
-  }
-  void press(int button) { run.host.key(kKey[button]); }
+struct Session : TrialSession {
+  explicit Session(const std::string& trials) : TrialSession(trials) { run.host.advance(1000); }
 
   void startCountdown() {
     task.currentState = State::InitialWait;
@@ -68,13 +48,6 @@ struct Session {
     for (const auto& sound : run.host.sounds)
       if (sound.name != "audio/beep.wav") names.push_back(sound.name);
     return names;
-  }
-  bool shows(const std::shared_ptr<fl::DisplayObject>& object) const { return object && task.contains(object); }
-  int layerOf(const std::shared_ptr<fl::DisplayObject>& object) const {
-    const auto& children = task.children();
-    for (size_t i = 0; i < children.size(); ++i)
-      if (children[i] == object) return static_cast<int>(i);
-    return -1;
   }
 };
 

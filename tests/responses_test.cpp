@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kKey[] = {0, 70, 84, 89, 74};  // the default key map, buttons 1 to 4
 constexpr int kBackspace = 8;
 constexpr int kCapsLock = 20;
 constexpr int kSpace = 32;
@@ -33,26 +32,8 @@ std::vector<std::string> splitAtTabs(const std::string& line) {
 
 // A started task reading `trials` as its trial file, with the session data
 // file begun as the session start does.
-struct Session {
-  TaskRun run;
-  Main& task;
-
-  explicit Session(const std::string& trials) : task(begin(run, trials)) {}
-
-  static Main& begin(TaskRun& run, const std::string& trials) {
-    run.folder.saveConfiguration(trials);
-    Main& task = run.start();
-    task.parseTFile("001");
-    run.folder.write("data/001.dat", kHeader);
-    return task;
-  }
-
-  double seconds() const { return run.host.nowMilliseconds() / 1000.0; }
-  void after(int milliseconds) {
-    run.host.advance(milliseconds);
-    run.host.frame();
-  }
-  void press(int button) { run.host.key(kKey[button]); }
+struct Session : TrialSession {
+  explicit Session(const std::string& trials) : TrialSession(trials) { run.folder.write("data/001.dat", kHeader); }
 
   // The rapid-response trial of `row`, its picture shown at `atMilliseconds`.
   void showRapidTrial(int row, int atMilliseconds) {
@@ -87,7 +68,6 @@ struct Session {
     }
     return lines;
   }
-  bool shows(const std::shared_ptr<fl::DisplayObject>& object) const { return object && task.contains(object); }
 };
 
 // All five outcomes right for every button but the oldest of button 1, so

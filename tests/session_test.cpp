@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kEnter = 13;
 constexpr int kSpace = 32;
-constexpr int kKey[] = {0, 70, 84, 89, 74};  // the default key map, buttons 1 to 4
 
 struct Participant {
   TaskRun run;
@@ -44,10 +43,10 @@ struct Participant {
   void answer(int button, int reactionMilliseconds) {
     waitUntil([&] { return task.currentState == State::StimulusWait; });
     run.host.advance(reactionMilliseconds);
-    press(kKey[button]);
+    press(kButtonKey[button]);
   }
   void checkFingers() {
-    for (int button = 1; button <= 4; ++button) press(kKey[button]);
+    for (int button = 1; button <= 4; ++button) press(kButtonKey[button]);
   }
 
   std::vector<std::vector<std::string>> dataLines() const {
@@ -141,12 +140,12 @@ TEST(Session, ATimedBlockEndsTheSessionAtTheEndOfTheTable) {
   auto trialStarted = [&](int row) { return task.currentState == State::TRWait && task.trialFileLine == row; };
   p.waitUntil([&] { return trialStarted(2); });
   p.run.host.advance(1200);
-  p.press(kKey[1]);
+  p.press(kButtonKey[1]);
   EXPECT_EQ(task.timingMessageField->text(), "") << "a press at 1.2 s is in time";
   EXPECT_EQ(task.creditScoreField->text(), "0 " + *task.locale.creditPlural) << "no increment before the first rest";
   p.waitUntil([&] { return trialStarted(3); });
   p.run.host.advance(500);
-  p.press(kKey[2]);
+  p.press(kButtonKey[2]);
   EXPECT_EQ(task.timingMessageField->text(), *task.locale.tooEarly);
   p.wait(3000);
   EXPECT_EQ(task.currentState, State::Exiting) << "no rest and no chart after a timed block at the table's end";

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kKey[] = {0, 70, 84, 89, 74};  // the default key map, buttons 1 to 4
 constexpr int kCapsLock = 20;
 
 const std::string kSeparator = "1\t-\t-\t-\t-\n";
@@ -17,31 +16,14 @@ std::string timedRow(const std::string& onset = "0.5") { return "1\tfalse\t1\t1\
 
 // A started task reading `trials` as its trial file, with the credit display
 // that the power screen would have made.
-struct Session {
-  TaskRun run;
-  Main& task;
-
-  explicit Session(const std::string& trials) : task(begin(run, trials)) {
+struct Session : TrialSession {
+  explicit Session(const std::string& trials) : TrialSession(trials) {
     task.creditScoreField = std::make_shared<fl::TextField>();
     task.locale.creditSingular = "credit";
     task.locale.creditPlural = "credits";
     task.locale.tooEarly = "Too early";
     task.locale.tooLate = "Too late";
   }
-
-  static Main& begin(TaskRun& run, const std::string& trials) {
-    run.folder.saveConfiguration(trials);
-    Main& task = run.start();
-    task.parseTFile("001");
-    return task;
-  }
-
-  double seconds() const { return run.host.nowMilliseconds() / 1000.0; }
-  void after(int milliseconds) {
-    run.host.advance(milliseconds);
-    run.host.frame();
-  }
-  void press(int button) { run.host.key(kKey[button]); }
 
   // Starts the block's first trial at `atMilliseconds` on the clock.
   void startTrialAt(int atMilliseconds) {
@@ -52,13 +34,6 @@ struct Session {
     ASSERT_EQ(task.currentState, State::TRWait);
   }
 
-  bool shows(const std::shared_ptr<fl::DisplayObject>& object) const { return object && task.contains(object); }
-  int layerOf(const std::shared_ptr<fl::DisplayObject>& object) const {
-    const auto& children = task.children();
-    for (size_t i = 0; i < children.size(); ++i)
-      if (children[i] == object) return static_cast<int>(i);
-    return -1;
-  }
   int coins() const {
     int count = 0;
     for (const auto& sound : run.host.sounds) count += sound.name == "audio/coin.wav";

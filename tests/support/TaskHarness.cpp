@@ -1,5 +1,6 @@
 #include "support/TaskHarness.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "ApplicationMain.h"
 #include "DocumentClass.h"
 #include "FontAssets.h"
+#include "Main.h"
 #include "ManifestResources.h"
 #include "fl/Application.h"
 
@@ -62,3 +64,31 @@ Main& TaskRun::start() {
 }
 
 Main& TaskRun::task() const { return *ApplicationMain::document(); }
+
+namespace {
+
+Main& startWithTrials(TaskRun& run, const std::string& trials) {
+  run.folder.saveConfiguration(trials);
+  Main& task = run.start();
+  task.parseTFile("001");
+  return task;
+}
+
+}  // namespace
+
+TrialSession::TrialSession(const std::string& trials) : task(startWithTrials(run, trials)) {}
+
+void TrialSession::after(int milliseconds) {
+  run.host.advance(milliseconds);
+  run.host.frame();
+}
+
+bool isShown(const Main& task, const std::shared_ptr<fl::DisplayObject>& object) {
+  return layerOf(task, object) >= 0;
+}
+
+int layerOf(const Main& task, const std::shared_ptr<fl::DisplayObject>& object) {
+  const auto& children = task.children();
+  auto found = std::find(children.begin(), children.end(), object);
+  return object && found != children.end() ? static_cast<int>(found - children.begin()) : -1;
+}

@@ -5,7 +5,12 @@
 
 #include "host/test/TestHost.h"
 
+#include "fl/DisplayObject.h"
+
 class Main;
+
+// The default key map's key codes by response button; entry 0 is not used.
+constexpr int kButtonKey[] = {0, 70, 84, 89, 74};
 
 // A temporary folder that is the working directory while it exists, filled
 // from the sample experiment (pictures, sounds, fonts, manifest, locale
@@ -44,4 +49,26 @@ class TaskRun {
 
   fl::TestHost host;
   ExperimentFolder folder;
+};
+
+// Whether `object` is a child of the task; its place among the task's
+// children (0 the bottom), or -1 when it is not one.
+bool isShown(const Main& task, const std::shared_ptr<fl::DisplayObject>& object);
+int layerOf(const Main& task, const std::shared_ptr<fl::DisplayObject>& object);
+
+// A started task that has read `trials` as its session's trial file, put by
+// each test into the state it exercises.
+struct TrialSession {
+  explicit TrialSession(const std::string& trials);
+
+  double seconds() const { return run.host.nowMilliseconds() / 1000.0; }
+  // Moves the clock on, then draws one frame.
+  void after(int milliseconds);
+  // A press of the key of response button `button`.
+  void press(int button) { run.host.key(kButtonKey[button]); }
+  bool shows(const std::shared_ptr<fl::DisplayObject>& object) const { return isShown(task, object); }
+  int layerOf(const std::shared_ptr<fl::DisplayObject>& object) const { return ::layerOf(task, object); }
+
+  TaskRun run;
+  Main& task;
 };
