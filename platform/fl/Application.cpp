@@ -125,10 +125,7 @@ void AssetPreloader::update() {
   onComplete.dispatch();
 }
 
-void Preloader::update(int loaded, int total) {
-  loaded_ = loaded;
-  total_ = total;
-}
+void Preloader::update(int, int) {}
 
 void Preloader::start() { onComplete.dispatch(); }
 

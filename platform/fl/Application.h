@@ -73,7 +73,6 @@ class Window {
   const WindowAttributes& attributes() const { return attributes_; }
   Stage& stage() { return *stage_; }
   const std::shared_ptr<Stage>& stagePointer() const { return stage_; }
-  bool fullscreen() const { return stage_->fullScreen(); }
 
  private:
   WindowAttributes attributes_;
@@ -107,13 +106,10 @@ class Preloader {
  public:
   Signal<> onComplete;
 
+  // Shows how far loading has come; loading takes milliseconds, so there is
+  // nothing to show.
   void update(int loaded, int total);
   void start();
-  std::pair<int, int> progress() const { return {loaded_, total_}; }
-
- private:
-  int loaded_ = 0;
-  int total_ = 0;
 };
 
 class Application {

@@ -26,7 +26,6 @@ class AssetLibrary {
   // Loads every asset, reporting (loaded, total) after each one.
   void load(const std::function<void(int, int)>& progress);
 
-  bool hasText(const std::string& id) const { return texts_.count(id) > 0; }
   const std::string& getText(const std::string& id) const;
   std::shared_ptr<Sound> getSound(const std::string& id) const;
 

@@ -45,6 +45,4 @@ std::shared_ptr<FontData> FontClasses::create(const std::string& className) {
   return found == registry().end() ? nullptr : found->second();
 }
 
-bool FontClasses::has(const std::string& className) { return registry().count(className) > 0; }
-
 }  // namespace fl

@@ -42,7 +42,6 @@ class FontClasses {
   static void add(const std::string& className, Factory factory);
   // Null when no class of that name exists.
   static std::shared_ptr<FontData> create(const std::string& className);
-  static bool has(const std::string& className);
 
  private:
   static std::map<std::string, Factory>& registry();

@@ -17,8 +17,6 @@ void Graphics::beginFill(uint32_t color, double alpha) {
   fillAlpha_ = std::clamp(alpha, 0.0, 1.0);
 }
 
-void Graphics::endFill() { fillColor_.reset(); }
-
 void Graphics::drawRect(double x, double y, double width, double height) {
   Command command;
   command.kind = Command::Kind::FillRect;

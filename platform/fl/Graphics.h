@@ -35,7 +35,6 @@ class Graphics {
   explicit Graphics(std::function<void()> onChange = {}) : onChange_(std::move(onChange)) {}
 
   void beginFill(uint32_t color, double alpha = 1);
-  void endFill();
   void drawRect(double x, double y, double width, double height);
   void drawPicture(std::shared_ptr<const SVG> picture, double x, double y, double width, double height);
   void clear();

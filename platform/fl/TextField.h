@@ -40,7 +40,6 @@ class TextField : public DisplayObject {
   void setType(TextFieldType type);
   bool selectable() const { return selectable_; }
   void setSelectable(bool selectable) { selectable_ = selectable; }
-  uint32_t textColor() const { return defaultFormat_.color.value_or(0); }
   // Sets the colour of the whole text and of the default text format.
   void setTextColor(uint32_t color);
   bool border() const { return border_; }
