@@ -263,6 +263,10 @@ class Main : public fl::Sprite {
   // Takes response boxes 1 to 4 off the display list when box 1 is on it.
   void takeOffResponseBoxes();
   void resetAccuracyWindow();
+  // Puts the current row's picture on top; a picture already on show is kept.
+  void showRowPicture();
+  // The task's text formats: bold Arial of `size` in `color`, aligned by `align`.
+  static fl::TextFormat boldArial(double size, uint32_t color, fl::TextFormatAlign align);
 
   // Trial loops and responses (rapid_trials.cpp, timed_trials.cpp, responses.cpp).
   void presentRapidTrial();

@@ -9,10 +9,13 @@ namespace fl {
 
 namespace {
 
-void collectPreOrder(const std::shared_ptr<DisplayObject>& object, std::vector<std::shared_ptr<DisplayObject>>& out) {
-  out.push_back(object);
+// The objects at and below `object` that listen for "enterFrame", in
+// display-list order.
+void collectFrameListeners(const std::shared_ptr<DisplayObject>& object,
+                           std::vector<std::shared_ptr<DisplayObject>>& out) {
+  if (object->hasEventListener(Event::ENTER_FRAME)) out.push_back(object);
   if (auto* container = dynamic_cast<DisplayObjectContainer*>(object.get()))
-    for (const auto& child : container->children()) collectPreOrder(child, out);
+    for (const auto& child : container->children()) collectFrameListeners(child, out);
 }
 
 // True when `object` is `root` or lies below it.
@@ -116,10 +119,9 @@ TextField* Stage::inputFieldAt(double x, double y) const {
 }
 
 void Stage::dispatchEnterFrame() {
-  std::vector<std::shared_ptr<DisplayObject>> objects;
-  for (const auto& child : children()) collectPreOrder(child, objects);
-  for (const auto& object : objects) {
-    if (!object->hasEventListener(Event::ENTER_FRAME)) continue;
+  std::vector<std::shared_ptr<DisplayObject>> listeners;
+  for (const auto& child : children()) collectFrameListeners(child, listeners);
+  for (const auto& object : listeners) {
     Event event(Event::ENTER_FRAME);
     object->dispatchEvent(event);
   }

@@ -61,8 +61,11 @@ void copyArchivedTrialFiles(const std::string& id) {
               << "\" cannot name a folder under archive/ (" << *problem << ")\n";
     return;
   }
-  for (int n = 1; fl::FileSystem::exists("archive/" + id + "/" + threeDigits(n) + ".tfl"); ++n)
-    fl::FileSystem::copyFile("archive/" + id + "/" + threeDigits(n) + ".tfl", "tfiles/" + threeDigits(n) + ".tfl");
+  for (int n = 1;; ++n) {
+    std::string archived = "archive/" + id + "/" + threeDigits(n) + ".tfl";
+    if (!fl::FileSystem::exists(archived)) return;
+    fl::FileSystem::copyFile(archived, "tfiles/" + threeDigits(n) + ".tfl");
+  }
 }
 
 }  // namespace

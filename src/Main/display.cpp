@@ -29,3 +29,14 @@ void Main::takeOffResponseBoxes() {
 }
 
 void Main::resetAccuracyWindow() { accuracyArray = emptyAccuracyWindow(); }
+
+void Main::showRowPicture() {
+  if (!contains(svgStimulus)) svgStimulus = showSVG(cellInteger(tFile.stimulus.get(trialFileLine)), svgStimulus);
+  addChild(svgStimulus);
+}
+
+fl::TextFormat Main::boldArial(double size, uint32_t color, fl::TextFormatAlign align) {
+  fl::TextFormat format("assets/arial.ttf", size, color, true);
+  format.align = align;
+  return format;
+}

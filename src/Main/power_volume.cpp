@@ -19,12 +19,6 @@ const std::string kDataFileHeader =
     "Subject\tSession\tBlock\tStamp\tTrial\tDesOnset\tRecOnset\tStimulus\tTargetButton\tResponseNum\t"
     "ResponseButton\tRT\tCorrect\tTally\tCredit\t";
 
-std::shared_ptr<fl::TextFormat> boldArial(double size, fl::TextFormatAlign align) {
-  auto format = std::make_shared<fl::TextFormat>("assets/arial.ttf", size, 0x000000, true);
-  format->align = align;
-  return format;
-}
-
 std::shared_ptr<fl::TextField> textField(const fl::TextFormat& format, const std::string& text) {
   auto field = std::make_shared<fl::TextField>();
   field->setDefaultTextFormat(format);
@@ -43,15 +37,15 @@ void Main::powerScreenFrame() {
   int W = stage.stageWidth();
   int H = stage.stageHeight();
   addChild(power);
-  sessionMessageFormat = boldArial(60, fl::TextFormatAlign::CENTER);
+  sessionMessageFormat = std::make_shared<fl::TextFormat>(boldArial(60, 0x000000, fl::TextFormatAlign::CENTER));
   sessionMessageField = textField(*sessionMessageFormat, toText(locale.sessionMessage) + " " + dataFilesStr);
   sessionMessageField->setWidth(W);
   sessionMessageField->setHeight(0.1 * H);
   sessionMessageField->setX((W - messageField->width()) * 0.5);
   sessionMessageField->setY(0);
   addChild(sessionMessageField);
-  subjectFieldMessageFormat = boldArial(30, fl::TextFormatAlign::LEFT);
-  creditFieldMessageFormat = boldArial(30, fl::TextFormatAlign::CENTER);
+  subjectFieldMessageFormat = std::make_shared<fl::TextFormat>(boldArial(30, 0x000000, fl::TextFormatAlign::LEFT));
+  creditFieldMessageFormat = std::make_shared<fl::TextFormat>(boldArial(30, 0x000000, fl::TextFormatAlign::CENTER));
   subjectMessageField = textField(*subjectFieldMessageFormat, toText(locale.subjectID) + " " + toText(config.ID));
   subjectMessageField->setWidth(W / 5.0);
   subjectMessageField->setHeight(0.1 * H);

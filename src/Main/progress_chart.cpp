@@ -36,12 +36,6 @@ std::shared_ptr<fl::Sprite> filledRect(uint32_t color, double x, double y, doubl
   return sprite;
 }
 
-fl::TextFormat tickLabelFormat() {
-  fl::TextFormat format("assets/arial.ttf", 20, 0x000000, true);
-  format.align = fl::TextFormatAlign::RIGHT;
-  return format;
-}
-
 }  // namespace
 
 // Built on the first frame served in MyProgress; myProgressFlag keeps it from
@@ -77,7 +71,7 @@ void Main::addBars(const std::vector<std::string>& blockTimes) {
   for (size_t i = 0; i < blockTimes.size(); ++i) {
     double value = parseInteger(blockTimes[i]).value_or(0);
     double h = (value - chartMin) / chartMax * chart.height();
-    barChart.set(i, filledRect(barColor, chart.left() + chart.slot() * i, (chart.height() - h) + 0.2 * chart.H,
+    barChart.set(i, filledRect(barColor, chart.left() + chart.slot() * i, (chart.height() - h) + chart.top(),
                                chart.slot() - kGap, h));
     addChild(barChart.get(i));
   }
@@ -90,7 +84,7 @@ void Main::addAxisAndTicks() {
   chartYBar->graphics().beginFill(lineColor, 1);
   chartYBar->graphics().drawRect(chart.left() - (kGap + kAxisWidth), chart.top(), kAxisWidth, chart.height());
   addChild(chartYBar);
-  fl::TextFormat labelFormat = tickLabelFormat();
+  fl::TextFormat labelFormat = boldArial(20, 0x000000, fl::TextFormatAlign::RIGHT);
   for (int i = 0; i < kTicks; ++i) {
     double tickX = chart.left() - kTickLength - kAxisWidth / 2.0;
     double tickY = chart.top() + chart.height() * i / (kTicks - 1) - kAxisWidth / 2.0;

@@ -55,8 +55,7 @@ void Main::rapidResponseStep() {
 void Main::presentRapidTrial() {
   trialStartFlag = true;
   responseNumber = 0;
-  if (!contains(svgStimulus)) svgStimulus = showSVG(cellInteger(tFile.stimulus.get(trialFileLine)), svgStimulus);
-  addChild(svgStimulus);
+  showRowPicture();
   startTime = now();
   playSound(*beep);
   currentState = State::StimulusWait;

@@ -3,16 +3,6 @@
 #include "Main.h"
 #include "fl/System.h"
 
-namespace {
-
-fl::TextFormat boldArial30(uint32_t color, fl::TextFormatAlign align) {
-  fl::TextFormat format("assets/arial.ttf", 30, color, true);
-  format.align = align;
-  return format;
-}
-
-}  // namespace
-
 Main::Main(fl::DisplayObjectContainer& current) {
   current.addChild(fl::unowned<fl::DisplayObject>(this));
   loadAssetDefaults();
@@ -70,7 +60,7 @@ void Main::startUp() {
 void Main::addDebugLabel() {
   auto label = std::make_shared<fl::TextField>();
   label->setText("DEBUG");
-  label->setDefaultTextFormat(boldArial30(0xFF0000, fl::TextFormatAlign::LEFT));
+  label->setDefaultTextFormat(boldArial(30, 0xFF0000, fl::TextFormatAlign::LEFT));
   addChild(label);
 }
 
@@ -86,7 +76,7 @@ void Main::createMessageFields() {
   fl::Stage& stage = theStage();
   int W = stage.stageWidth();
   int H = stage.stageHeight();
-  messageFormat = std::make_shared<fl::TextFormat>(boldArial30(0x000000, fl::TextFormatAlign::CENTER));
+  messageFormat = std::make_shared<fl::TextFormat>(boldArial(30, 0x000000, fl::TextFormatAlign::CENTER));
   messageField = std::make_shared<fl::TextField>();
   messageField->setDefaultTextFormat(*messageFormat);
   messageField->setText("");

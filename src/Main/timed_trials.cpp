@@ -71,8 +71,7 @@ void Main::trialStep() {
 
 // The timing text is lifted over the picture in every frame after the onset.
 void Main::showTimedPicture() {
-  if (!contains(svgStimulus)) svgStimulus = showSVG(cellInteger(tFile.stimulus.get(trialFileLine)), svgStimulus);
-  addChild(svgStimulus);
+  showRowPicture();
   takeOff(timingMessageField);
   addChild(timingMessageField);
   if (recOnset == kNoOnsetYet) recOnset = now() - startTime;
