@@ -14,7 +14,6 @@ constexpr int kEscape = 27;
 constexpr int kBackspace = 8;
 constexpr int kDelete = 46;
 
-const std::string kConfigHeader = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
 const std::string kDefaultConfig = kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tN";
 
 // A first start: no trial file yet, so the task opens on the configuration

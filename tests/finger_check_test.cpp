@@ -10,7 +10,6 @@ namespace {
 constexpr int kEnter = 13;
 constexpr int kCapsLock = 20;
 
-const std::string kConfigHeader = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
 
 // Texts with double quotes and placeholders, to tell composed texts from
 // texts shown as the table gives them.

@@ -194,7 +194,7 @@ TEST(LocaleStartup, TheConfiguredLanguageFillsTheTasksTexts) {
   TaskRun run;
   run.folder.saveConfiguration();
   run.folder.write("data/config.cfg",
-                   "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n000\tAnon\t18\tF\tR\t29.3\t16.7\tFR\tY");
+                   kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tFR\tY");
   run.folder.write("locale/locale.txt", kThreeLanguages + "paused\tPaused\tGepauzeerd\tEn pause\n");
   testing::internal::CaptureStdout();
   Main& task = run.start();

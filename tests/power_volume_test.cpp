@@ -14,7 +14,6 @@ constexpr int kEscape = 27;
 constexpr int kUp = 38;
 constexpr int kDown = 40;
 
-const std::string kConfigHeader = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
 const std::string kDataHeaderNames =
     "Subject\tSession\tBlock\tStamp\tTrial\tDesOnset\tRecOnset\tStimulus\tTargetButton\tResponseNum\t"
     "ResponseButton\tRT\tCorrect\tTally\tCredit\t";

@@ -11,7 +11,6 @@
 
 namespace {
 
-const std::string kConfigHeader = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
 
 // A folder with a saved configuration, a first trial file and a small locale
 // table, then `path` written with `content`.

@@ -136,7 +136,7 @@ TEST(ApplicationStart, FullScreenEventFollowsResizeOnlyWhenFullScreen) {
 TEST(ApplicationStart, AddedToStageRunsInitOnceAfterTheConstructor) {
   TaskRun run;
   run.folder.saveConfiguration();
-  run.folder.write("data/config.cfg", "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\nP7\tKim\t30\tM\tL\t30\t17\tEN\tY");
+  run.folder.write("data/config.cfg", kConfigHeader + "P7\tKim\t30\tM\tL\t30\t17\tEN\tY");
   Main& task = run.start();
   EXPECT_EQ(task.inputFieldIdCode->text(), "P7") << "init shows what the constructor read";
   EXPECT_EQ(task.inputFieldDisplayWidth->text(), "30");

@@ -12,7 +12,6 @@
 
 namespace {
 
-const std::string kConfigHeader = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
 const std::string kLocale = "key\tEN\tNL\tFR\npaused\tPaused\tPauze\tPause\n";
 
 Main& startSaved(TaskRun& run) {

@@ -47,7 +47,7 @@ bool ExperimentFolder::exists(const std::string& relative) const { return fs::ex
 void ExperimentFolder::remove(const std::string& relative) const { fs::remove_all(root_ / relative); }
 
 void ExperimentFolder::saveConfiguration(const std::string& trialFile) const {
-  write("data/config.cfg", "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY");
+  write("data/config.cfg", kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY");
   write("tfiles/001.tfl", trialFile);
 }
 

@@ -9,6 +9,9 @@
 
 class Main;
 
+// The header line of data/config.cfg, as the files are expected to hold it.
+inline const std::string kConfigHeader = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
+
 // The default key map's key codes by response button; entry 0 is not used.
 constexpr int kButtonKey[] = {0, 70, 84, 89, 74};
 
