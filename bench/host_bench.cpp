@@ -29,13 +29,19 @@
 #include <thread>
 #include <vector>
 
+#include "SdlHost.h"
 #include "fl/Application.h"
 #include "fl/Font.h"
 #include "fl/Process.h"
 #include "fl/SVG.h"
+#include "fl/Shape.h"
+#include "fl/Sprite.h"
+#include "fl/Stage.h"
 #include "fl/System.h"
 #include "fl/TextField.h"
-#include "host/sdl/SdlHost.h"
+#include "fl/Timer.h"
+#include "fl/Window.h"
+#include "fl/WindowAttributes.h"
 
 namespace {
 

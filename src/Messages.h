@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+// Replaces every occurrence of `from` in `text` by `to`, left to right.
+void replaceAll(std::string& text, const std::string& from, const std::string& to);
+
 // Message composition: every occurrence of each placeholder is replaced by its
 // value, one placeholder after the other in the order given, then every
 // double-quote character is removed from the whole text.

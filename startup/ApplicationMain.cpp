@@ -5,7 +5,13 @@
 #include "DocumentClass.h"
 #include "ManifestResources.h"
 #include "fl/Application.h"
+#include "fl/MovieClip.h"
+#include "fl/Preloader.h"
+#include "fl/RenderContextAttributes.h"
+#include "fl/Stage.h"
 #include "fl/System.h"
+#include "fl/Window.h"
+#include "fl/WindowAttributes.h"
 
 namespace {
 

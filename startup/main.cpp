@@ -4,11 +4,11 @@
 
 #include "ApplicationMain.h"
 #include "FontAssets.h"
+#include "fl/Host.h"
 #include "fl/Process.h"
-#include "host/sdl/SdlHost.h"
 
 int main(int argc, char** argv) {
   registerFontAssetClasses();
-  fl::SdlHost host;
-  return fl::runProcess(host, std::vector<std::string>(argv + 1, argv + argc), ApplicationMain::main);
+  auto host = fl::createDesktopHost();
+  return fl::runProcess(*host, std::vector<std::string>(argv + 1, argv + argc), ApplicationMain::main);
 }

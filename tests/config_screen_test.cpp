@@ -6,13 +6,11 @@
 
 #include "Main.h"
 #include "fl/Error.h"
+#include "fl/Keyboard.h"
+#include "fl/Sprite.h"
 #include "support/TaskHarness.h"
 
 namespace {
-
-constexpr int kEscape = 27;
-constexpr int kBackspace = 8;
-constexpr int kDelete = 46;
 
 const std::string kDefaultConfig = kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tN";
 
@@ -26,7 +24,7 @@ struct ConfigScreenRun {
     run.host.frame();
   }
 
-  void escape() { run.host.key(kEscape); }
+  void escape() { run.host.key(fl::Keyboard::ESCAPE); }
   std::string savedConfig() const { return run.folder.read("data/config.cfg"); }
   int layerOf(const std::shared_ptr<fl::DisplayObject>& object) const { return ::layerOf(task, object); }
 };
@@ -95,7 +93,7 @@ TEST(ConfigScreen, TypedTextsAreSavedExactlyAsTypedInColumnOrder) {
   auto retype = [&](const std::shared_ptr<fl::TextField>& field, const std::string& text) {
     screen.run.host.click(field->x() + 10, field->y() + 10);
     size_t length = field->text().size();
-    for (size_t i = 0; i < length; ++i) screen.run.host.key(kDelete);
+    for (size_t i = 0; i < length; ++i) screen.run.host.key(fl::Keyboard::DELETE);
     screen.run.host.type(text);
   };
   retype(task.inputFieldIdCode, "P 12");
@@ -209,7 +207,7 @@ TEST(ConfigScreen, AFailedWriteLeavesTheOldConfigurationWhole) {
 TEST(ConfigScreen, BackspacePausesAndEscapeIsIgnoredWhilePaused) {
   ConfigScreenRun screen;
   Main& task = screen.task;
-  screen.run.host.key(kBackspace);
+  screen.run.host.key(fl::Keyboard::BACKSPACE);
   ASSERT_EQ(task.currentState, State::Paused);
   task.messageField->setText("");
   screen.run.host.frame();
@@ -217,7 +215,7 @@ TEST(ConfigScreen, BackspacePausesAndEscapeIsIgnoredWhilePaused) {
   screen.escape();
   EXPECT_FALSE(screen.run.host.exitCode);
   EXPECT_EQ(screen.savedConfig(), kDefaultConfig);
-  screen.run.host.key(kBackspace);
+  screen.run.host.key(fl::Keyboard::BACKSPACE);
   EXPECT_EQ(task.currentState, State::ConfigScreen);
   screen.escape();
   EXPECT_EQ(screen.run.host.exitCode, 0);

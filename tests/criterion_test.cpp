@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "Main.h"
+#include "fl/Keyboard.h"
 #include "support/TaskHarness.h"
 
 namespace {
@@ -113,7 +114,7 @@ TEST(Criterion, LastRestOfSessionFourStillReadsTheFirstSessionsFile) {
   task.totalBlocks = 3;
   task.block = 3;
   task.currentState = State::Rest;
-  run.run.host.key(32);
+  run.run.host.key(fl::Keyboard::SPACE);
   EXPECT_EQ(task.currentState, State::MyProgress);
   EXPECT_EQ(run.run.folder.read("data/RTCriterion.dat"), "0.5");
 }

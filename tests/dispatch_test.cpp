@@ -2,13 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "Main.h"
-#include "fl/System.h"
+#include "fl/Keyboard.h"
+#include "fl/Timer.h"
 #include "support/TaskHarness.h"
 
 namespace {
-
-constexpr int kCapsLock = 20;
-constexpr int kBackspace = 8;
 
 struct Started {
   TaskRun run;
@@ -23,7 +21,7 @@ struct Started {
 }  // namespace
 
 TEST(Pause, EitherPauseKeyPausesAndResumesTheState) {
-  for (int key : {kCapsLock, kBackspace}) {
+  for (int key : {fl::Keyboard::CAPS_LOCK, fl::Keyboard::BACKSPACE}) {
     Started started;
     Main& task = started.task;
     task.currentState = State::StimulusWait;
@@ -33,7 +31,7 @@ TEST(Pause, EitherPauseKeyPausesAndResumesTheState) {
     EXPECT_EQ(task.timingMessageField->text(), "Paused") << "until the next frame";
     started.run.host.frame();
     EXPECT_EQ(task.timingMessageField->text(), *task.locale.pausedMessage);
-    started.run.host.key(key == kCapsLock ? kBackspace : kCapsLock);
+    started.run.host.key(key == fl::Keyboard::CAPS_LOCK ? fl::Keyboard::BACKSPACE : fl::Keyboard::CAPS_LOCK);
     EXPECT_EQ(task.currentState, State::StimulusWait);
     EXPECT_EQ(task.timingMessageField->text(), "");
   }
@@ -42,7 +40,7 @@ TEST(Pause, EitherPauseKeyPausesAndResumesTheState) {
 TEST(Pause, WithoutAPauseTextInTheTableTheFixedTextStays) {
   Started started;
   started.task.locale.pausedMessage.reset();
-  started.run.host.key(kCapsLock);
+  started.run.host.key(fl::Keyboard::CAPS_LOCK);
   started.run.host.frame();
   EXPECT_EQ(started.task.timingMessageField->text(), "Paused");
 }
@@ -78,7 +76,7 @@ TEST(Pause, FocusLostDuringAKeyPauseChangesNothingAndFocusGainedEndsIt) {
   Started started;
   Main& task = started.task;
   task.currentState = State::InitialWait;
-  started.run.host.key(kCapsLock);
+  started.run.host.key(fl::Keyboard::CAPS_LOCK);
   started.run.host.loseFocus();
   EXPECT_EQ(task.currentState, State::Paused);
   EXPECT_EQ(task.resumeState, State::InitialWait);
@@ -87,18 +85,24 @@ TEST(Pause, FocusLostDuringAKeyPauseChangesNothingAndFocusGainedEndsIt) {
   EXPECT_EQ(task.currentState, State::InitialWait);
 }
 
-TEST(Pause, FocusGainedWithoutALossRestoresTheResumeState) {
+// The window's first focus gain comes without a loss before it; were it an
+// "activate", it would replace the configuration screen by resumeState's
+// power screen.
+TEST(Pause, TheWindowsFirstFocusGainKeepsTheScreenChosenAtStart) {
   Started started;
   Main& task = started.task;
   task.currentState = State::ConfigScreen;
   started.run.host.gainFocus();
-  EXPECT_EQ(task.currentState, State::PowerScreen) << "resumeState starts at PowerScreen";
+  EXPECT_EQ(task.currentState, State::ConfigScreen);
+  started.run.host.loseFocus();
+  started.run.host.gainFocus();
+  EXPECT_EQ(task.currentState, State::ConfigScreen) << "a later loss and gain pause and resume it";
 }
 
 TEST(Pause, PausedFramesOnlyShowThePauseText) {
   Started started;
   Main& task = started.task;
-  started.run.host.key(kCapsLock);
+  started.run.host.key(fl::Keyboard::CAPS_LOCK);
   started.run.host.frame();
   started.run.host.frame();
   EXPECT_EQ(task.currentState, State::Paused);

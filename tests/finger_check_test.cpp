@@ -3,13 +3,11 @@
 
 #include "Conversions.h"
 #include "Main.h"
+#include "fl/Keyboard.h"
+#include "fl/Sprite.h"
 #include "support/TaskHarness.h"
 
 namespace {
-
-constexpr int kEnter = 13;
-constexpr int kCapsLock = 20;
-
 
 // Texts with double quotes and placeholders, to tell composed texts from
 // texts shown as the table gives them.
@@ -52,9 +50,9 @@ struct FingerCheckRun {
   explicit FingerCheckRun(const std::string& hand = "R", const std::string& trials = kTwoBlocks)
       : task(begin(run, hand, trials)) {
     run.host.frame();
-    run.host.key(kEnter);
+    run.host.key(fl::Keyboard::ENTER);
     run.host.advance(1000);
-    run.host.key(kEnter);
+    run.host.key(fl::Keyboard::ENTER);
     run.host.frame();
   }
   static Main& begin(TaskRun& run, const std::string& hand, const std::string& trials) {
@@ -298,7 +296,7 @@ TEST(PhaseScreen, AnyKeyStartsTheCountdown) {
   ASSERT_EQ(task.currentState, State::PhaseScreen);
   task.phaseFlag = true;
   check.run.host.advance(2500);
-  check.run.host.key(65);
+  check.run.host.key(fl::Keyboard::A);
   EXPECT_EQ(task.currentState, State::InitialWait);
   EXPECT_FALSE(task.phaseFlag);
   EXPECT_EQ(task.startTime, check.seconds());
@@ -310,13 +308,13 @@ TEST(PhaseScreen, PauseKeyPausesWithoutLeavingAndTheKeyEndingThePauseStartsTheCo
   check.pressInFingerOrder(kRightOrder);
   check.run.host.frame();
   std::string phaseText = task.messageField->text();
-  check.run.host.key(kCapsLock);
+  check.run.host.key(fl::Keyboard::CAPS_LOCK);
   EXPECT_EQ(task.currentState, State::Paused);
   EXPECT_EQ(task.resumeState, State::PhaseScreen);
   check.run.host.frame();
   EXPECT_EQ(task.messageField->text(), phaseText);
   check.run.host.advance(4000);
-  check.run.host.key(kCapsLock);
+  check.run.host.key(fl::Keyboard::CAPS_LOCK);
   EXPECT_EQ(task.currentState, State::InitialWait);
   EXPECT_EQ(task.startTime, check.seconds());
 }

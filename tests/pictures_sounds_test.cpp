@@ -3,7 +3,7 @@
 
 #include "Conversions.h"
 #include "Main.h"
-#include "fl/System.h"
+#include "fl/Timer.h"
 #include "support/TaskHarness.h"
 
 namespace {

@@ -5,14 +5,10 @@
 
 #include "Main.h"
 #include "fl/Error.h"
+#include "fl/Keyboard.h"
 #include "support/TaskHarness.h"
 
 namespace {
-
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kUp = 38;
-constexpr int kDown = 40;
 
 const std::string kDataHeaderNames =
     "Subject\tSession\tBlock\tStamp\tTrial\tDesOnset\tRecOnset\tStimulus\tTargetButton\tResponseNum\t"
@@ -45,7 +41,7 @@ struct PowerScreenRun {
   // From the power screen's first frame on to the volume test.
   void toVolumeTest() {
     run.host.frame();
-    run.host.key(kEnter);
+    run.host.key(fl::Keyboard::ENTER);
     ASSERT_EQ(task.currentState, State::VolumeTest);
   }
   void press(int key, int times = 1) {
@@ -107,7 +103,7 @@ TEST(PowerScreen, LocaleTextsMissingFromTheTableShowAsNull) {
 
 TEST(PowerScreen, EnterBeforeTheFirstFrameIsIgnored) {
   PowerScreenRun screen;
-  screen.press(kEnter);
+  screen.press(fl::Keyboard::ENTER);
   EXPECT_EQ(screen.task.currentState, State::PowerScreen);
   EXPECT_TRUE(screen.run.host.sounds.empty());
 }
@@ -133,7 +129,7 @@ TEST(PowerScreen, EscapeOnThePowerScreenOrTheVolumeTestExitsWithoutADataFile) {
       screen.toVolumeTest();
     else
       screen.run.host.frame();
-    screen.press(kEscape);
+    screen.press(fl::Keyboard::ESCAPE);
     EXPECT_EQ(screen.run.host.exitCode, 0) << onVolumeTest;
     EXPECT_FALSE(screen.run.folder.exists("data/001.dat"));
   }
@@ -154,12 +150,12 @@ TEST(VolumeTest, UpAndDownSetTheVolumeAndTheShownPercentage) {
     std::string shown;
     double volume;
   } cases[] = {
-      {{{kUp, 1}}, "100", 1.0},
-      {{{kDown, 1}}, "95", 0.95},
-      {{{kDown, 19}}, "5", 0.049999999999999684},  // 1 - 0.05 - 0.05 ...: just under 0.05
-      {{{kDown, 20}}, "5", 0.05},
-      {{{kDown, 25}}, "5", 0.05},
-      {{{kDown, 20}, {kUp, 30}}, "100", 1.0000000000000002},
+      {{{fl::Keyboard::UP, 1}}, "100", 1.0},
+      {{{fl::Keyboard::DOWN, 1}}, "95", 0.95},
+      {{{fl::Keyboard::DOWN, 19}}, "5", 0.049999999999999684},  // 1 - 0.05 - 0.05 ...: just under 0.05
+      {{{fl::Keyboard::DOWN, 20}}, "5", 0.05},
+      {{{fl::Keyboard::DOWN, 25}}, "5", 0.05},
+      {{{fl::Keyboard::DOWN, 20}, {fl::Keyboard::UP, 30}}, "100", 1.0000000000000002},
   };
   for (const auto& c : cases) {
     PowerScreenRun screen(
@@ -185,9 +181,9 @@ TEST(VolumeTest, TheShownPercentageNeverExceedsOneHundred) {
   PowerScreenRun screen(
       [](const ExperimentFolder& folder) { writeLocale(folder, "setVolumeFinal\t%currentVolume%\n"); });
   screen.toVolumeTest();
-  screen.press(kDown, 20);
+  screen.press(fl::Keyboard::DOWN, 20);
   for (int step = 1; step <= 25; ++step) {
-    screen.press(kUp);
+    screen.press(fl::Keyboard::UP);
     screen.run.host.frame();
     int shown = std::stoi(screen.task.messageField->text());
     EXPECT_EQ(shown, std::min(5 + 5 * step, 100)) << "after " << step << " Up presses";
@@ -216,7 +212,7 @@ TEST(SessionStart, EnterTakesTheFirstFreeSessionNumberAndCreatesItsDataFile) {
     screen.toVolumeTest();
     EXPECT_EQ(task.sessionMessageField->text(), *task.locale.sessionMessage + " " + c.shown);
     for (const auto& number : c.dataAfterStart) screen.run.folder.write("data/" + number + ".dat", "kept " + number);
-    screen.press(kEnter);
+    screen.press(fl::Keyboard::ENTER);
     EXPECT_EQ(task.sessionStr, c.used);
     EXPECT_EQ(task.session, std::stoi(c.used));
     EXPECT_EQ(task.dataFilesStr, c.shown) << "unchanged";
@@ -237,7 +233,7 @@ TEST(SessionStart, AMissingTrialFileIsAnErrorAndNoDataFileIsCreated) {
   PowerScreenRun screen([](const ExperimentFolder& folder) { folder.write("data/001.dat", ""); });
   screen.toVolumeTest();
   try {
-    screen.press(kEnter);
+    screen.press(fl::Keyboard::ENTER);
     FAIL() << "no error";
   } catch (const fl::Error& error) {
     EXPECT_NE(std::string(error.what()).find("tfiles/002.tfl"), std::string::npos) << error.what();
@@ -255,7 +251,7 @@ TEST(SessionStart, TheSameEnterReachesTheFingerCheck) {
     PowerScreenRun screen([&](const ExperimentFolder& folder) { folder.write("data/keymap.cfg", c.keyMap); });
     Main& task = screen.task;
     screen.toVolumeTest();
-    screen.press(kEnter);
+    screen.press(fl::Keyboard::ENTER);
     EXPECT_EQ(task.buttonFlags.get(0), c.firstButtonAccepted) << c.keyMap;
     EXPECT_EQ(task.boxPressed.get(1) != nullptr, c.firstButtonAccepted);
     if (c.firstButtonAccepted) {
@@ -269,7 +265,7 @@ TEST(SessionStart, AHandOtherThanROrLIsAnErrorBeforeTheSessionTakesItsNumber) {
     PowerScreenRun screen([&](const ExperimentFolder& folder) { saveConfiguration(folder, "000", hand); });
     screen.toVolumeTest();
     try {
-      screen.press(kEnter);
+      screen.press(fl::Keyboard::ENTER);
       FAIL() << "no error for hand " << hand;
     } catch (const fl::Error& error) {
       std::string text = error.what();
@@ -286,7 +282,7 @@ TEST(SessionStart, AKeyMapWithoutFourKeyCodesIsAnErrorBeforeTheSessionTakesItsNu
     PowerScreenRun screen([&](const ExperimentFolder& folder) { folder.write("data/keymap.cfg", keyMap); });
     screen.toVolumeTest();
     try {
-      screen.press(kEnter);
+      screen.press(fl::Keyboard::ENTER);
       FAIL() << "no error for key map " << keyMap;
     } catch (const fl::Error& error) {
       EXPECT_NE(std::string(error.what()).find("data/keymap.cfg"), std::string::npos) << error.what();

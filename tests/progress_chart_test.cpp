@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "Main.h"
-#include "fl/System.h"
+#include "fl/Keyboard.h"
+#include "fl/Sprite.h"
+#include "fl/Timer.h"
 #include "support/TaskHarness.h"
 
 namespace {
-
-constexpr int kCapsLock = 20;
 
 const char kLocale[] =
     "key\tEN\n"
@@ -154,11 +154,11 @@ TEST(ProgressChart, OneKeyCannotPassFromTheLastRestToTheClosingScreen) {
   task.totalBlocks = 1;
   task.block = 1;
   task.currentState = State::Rest;
-  chart.run.host.key(32);
+  chart.run.host.key(fl::Keyboard::SPACE);
   EXPECT_EQ(task.currentState, State::MyProgress);
   chart.run.host.frame();
   EXPECT_TRUE(chart.shows(task.chartYBar));
-  chart.run.host.key(32);
+  chart.run.host.key(fl::Keyboard::SPACE);
   EXPECT_EQ(task.currentState, State::Exiting);
 }
 
@@ -166,7 +166,7 @@ TEST(ProgressChart, KeyBeforeTheFirstChartFrameSkipsTheChart) {
   ChartRun chart("30\n");
   Main& task = chart.task;
   task.currentState = State::MyProgress;
-  chart.run.host.key(70);
+  chart.run.host.key(fl::Keyboard::F);
   EXPECT_EQ(task.currentState, State::Exiting);
   chart.run.host.frame();
   EXPECT_FALSE(task.myProgressFlag);
@@ -179,7 +179,7 @@ TEST(Closing, TakesTheChartOffAndShowsTheClosingText) {
   ChartRun chart("30\n60\n");
   Main& task = chart.task;
   chart.showChart();
-  chart.run.host.key(32);
+  chart.run.host.key(fl::Keyboard::SPACE);
   chart.run.host.frame();
   EXPECT_FALSE(chart.shows(task.chartYBar));
   for (int i = 0; i < 2; ++i) EXPECT_FALSE(chart.shows(task.barChart.get(i))) << i;
@@ -207,16 +207,16 @@ TEST(Closing, ProgramEndsWithCodeZero3000msAfterTheFirstClosingFrameEvenWhenPaus
   ChartRun chart("30\n");
   fl::TestHost& host = chart.run.host;
   chart.showChart();
-  host.key(32);
+  host.key(fl::Keyboard::SPACE);
   host.advance(10);
   host.frame();  // the first closing frame
   host.advance(500);
-  host.key(kCapsLock);
+  host.key(fl::Keyboard::CAPS_LOCK);
   EXPECT_EQ(chart.task.currentState, State::Paused);
   for (int i = 0; i < 10; ++i) {
     host.advance(249);
     host.frame();
-    host.key(32);
+    host.key(fl::Keyboard::SPACE);
   }
   host.advance(9);
   EXPECT_FALSE(host.exitCode);

@@ -6,13 +6,10 @@
 #include <sstream>
 
 #include "Main.h"
+#include "fl/Keyboard.h"
 #include "support/TaskHarness.h"
 
 namespace {
-
-constexpr int kBackspace = 8;
-constexpr int kCapsLock = 20;
-constexpr int kSpace = 32;
 
 const std::string kHeader =
     "Subject\tSession\tBlock\tStamp\tTrial\tDesOnset\tRecOnset\tStimulus\tTargetButton\tResponseNum\t"
@@ -131,8 +128,8 @@ TEST(Responses, RecordedPressesDependOnTheState) {
     Session session(kSeparator + "1\tfalse\t1\t1\t999\n");
     session.task.trialFileLine = 2;
     session.task.currentState = state;
-    session.run.host.key(kSpace);
-    session.run.host.key(kSpace);
+    session.run.host.key(fl::Keyboard::SPACE);
+    session.run.host.key(fl::Keyboard::SPACE);
     EXPECT_EQ(session.dataLines().size(), linesAfterTwoPresses);
   }
 }
@@ -143,7 +140,7 @@ TEST(Responses, KeyOutsideTheKeyMapIsRecordedByItsCodeAndNothingElse) {
   session.showRapidTrial(2, 2000);
   AccuracyWindow before = task.accuracyArray;
   size_t soundsBefore = session.run.host.sounds.size();
-  session.run.host.key(kSpace);
+  session.run.host.key(fl::Keyboard::SPACE);
   auto lines = session.dataLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["ResponseButton"], "32");
@@ -164,10 +161,10 @@ TEST(Responses, KeyThatEndsAPauseIsRecordedWithItsKeyCode) {
     State state;
     int key;
   } cases[] = {
-      {State::StimulusWait, kCapsLock},
-      {State::StimulusWait, kBackspace},
-      {State::TRWait, kCapsLock},
-      {State::TRWait, kBackspace},
+      {State::StimulusWait, fl::Keyboard::CAPS_LOCK},
+      {State::StimulusWait, fl::Keyboard::BACKSPACE},
+      {State::TRWait, fl::Keyboard::CAPS_LOCK},
+      {State::TRWait, fl::Keyboard::BACKSPACE},
   };
   for (const auto& [state, key] : cases) {
     SCOPED_TRACE(key);
@@ -192,7 +189,7 @@ TEST(Responses, FirstPressOfATimedTrialUsesUpItsOneRecordedPress) {
   Session session(kSeparator + "1\tfalse\t1\t1\t0.5\n");
   Main& task = session.task;
   session.startTimedTrial(2, 2000);
-  session.run.host.key(kSpace);
+  session.run.host.key(fl::Keyboard::SPACE);
   session.run.host.advance(1200);
   session.press(1);
   EXPECT_EQ(session.dataLines().size(), 1u);
@@ -229,7 +226,7 @@ TEST(Responses, TargetCellBecomesItsIntegerAtTheFirstResponseKey) {
     SCOPED_TRACE(cell);
     Session session(kSeparator + "1\tfalse\t1\t" + cell + "\t999\n");
     session.showRapidTrial(2, 2000);
-    session.run.host.key(kSpace);
+    session.run.host.key(fl::Keyboard::SPACE);
     session.press(2);
     auto lines = session.dataLines();
     ASSERT_EQ(lines.size(), 2u);
@@ -303,7 +300,7 @@ TEST(Responses, EarlyEndDuringAPenaltyClearsItSoTheNextBlockRuns) {
   session.after(100);
   ASSERT_TRUE(session.shows(task.errorBox));
   task.accuracyArray = AccuracyWindow(4, std::vector<int32_t>(5, 1));
-  session.run.host.key(kSpace);
+  session.run.host.key(fl::Keyboard::SPACE);
   EXPECT_EQ(task.currentState, State::Rest);
   EXPECT_EQ(task.trialFileLine, 4);
   EXPECT_FALSE(task.trialStartFlag);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Main.h"
+#include "fl/Keyboard.h"
 #include "support/TaskHarness.h"
 
 namespace {
@@ -265,7 +266,7 @@ TEST(LastRest, AnyKeyLeadsToTheProgressChart) {
   rest.run.folder.write("data/001.dat", "header\n");
   rest.enterRest(2, kPastTheEnd, kSlowBlock);
   rest.frameAt(0);
-  rest.run.host.key(32);
+  rest.run.host.key(fl::Keyboard::SPACE);
   EXPECT_EQ(task.currentState, State::MyProgress);
   EXPECT_TRUE(task.finalBlockButtonPress);
   EXPECT_FALSE(rest.run.folder.exists("data/RTCriterion.dat")) << "no criterion without Config.RTCriterion";
@@ -275,7 +276,7 @@ TEST(LastRest, KeysDuringARestBetweenBlocksDoNothing) {
   RestRun rest;
   rest.enterRest(1, kSecondSeparator, kSlowBlock);
   rest.frameAt(0);
-  rest.run.host.key(70);
+  rest.run.host.key(fl::Keyboard::F);
   EXPECT_EQ(rest.task.currentState, State::Rest);
   EXPECT_FALSE(rest.task.finalBlockButtonPress);
 }
@@ -296,7 +297,7 @@ TEST(LastRest, CriterionIsWrittenOnlyWhenTheSessionEqualsRTCriterion) {
     rest.task.config.RTCriterion = RTCriterion;
     rest.task.session = session;
     rest.enterRest(2, kPastTheEnd, kSlowBlock);
-    rest.run.host.key(32);
+    rest.run.host.key(fl::Keyboard::SPACE);
     EXPECT_EQ(rest.task.currentState, State::MyProgress);
     EXPECT_EQ(rest.run.folder.exists("data/RTCriterion.dat"), written);
   }

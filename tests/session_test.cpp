@@ -5,12 +5,10 @@
 #include <sstream>
 
 #include "Main.h"
+#include "fl/Keyboard.h"
 #include "support/TaskHarness.h"
 
 namespace {
-
-constexpr int kEnter = 13;
-constexpr int kSpace = 32;
 
 struct Participant {
   TaskRun run;
@@ -76,14 +74,14 @@ TEST(Session, ARapidBlockRunsFromThePowerScreenToTheProgramsEnd) {
   Main& task = p.task;
   p.wait(10);
   EXPECT_EQ(task.currentState, State::PowerScreen);
-  p.press(kEnter);
+  p.press(fl::Keyboard::ENTER);
   EXPECT_EQ(task.currentState, State::VolumeTest);
-  p.press(kEnter);
+  p.press(fl::Keyboard::ENTER);
   EXPECT_EQ(task.currentState, State::Instructions);
   EXPECT_TRUE(p.run.folder.exists("data/001.dat"));
   p.checkFingers();
   EXPECT_EQ(task.currentState, State::PhaseScreen) << "a right hand sees the phase text before the first block";
-  p.press(kSpace);
+  p.press(fl::Keyboard::SPACE);
   EXPECT_EQ(task.currentState, State::InitialWait);
   p.answer(1, 420);
   p.answer(2, 380);
@@ -94,10 +92,10 @@ TEST(Session, ARapidBlockRunsFromThePowerScreenToTheProgramsEnd) {
   EXPECT_NE(task.messageField->text().find(*task.locale.secondPlural), std::string::npos) << "the new-record text";
   p.wait(3000);
   EXPECT_NE(task.messageField->text().find(*task.locale.pressAnyKeyToContinue), std::string::npos);
-  p.press(kSpace);
+  p.press(fl::Keyboard::SPACE);
   EXPECT_EQ(task.currentState, State::MyProgress);
   EXPECT_EQ(task.barChart.length(), 1u) << "one bar for the block time just written";
-  p.press(kSpace);
+  p.press(fl::Keyboard::SPACE);
   EXPECT_EQ(task.currentState, State::Exiting);
   EXPECT_EQ(task.messageField->text(), *task.locale.dayComplete);
   p.wait(2950);
@@ -133,10 +131,10 @@ TEST(Session, ATimedBlockEndsTheSessionAtTheEndOfTheTable) {
   Participant p("1\t2\t-\t-\t-\n1\tfalse\t1\t1\t0.8\n1\tfalse\t2\t2\t0.8\n");
   Main& task = p.task;
   p.wait(10);
-  p.press(kEnter);
-  p.press(kEnter);
+  p.press(fl::Keyboard::ENTER);
+  p.press(fl::Keyboard::ENTER);
   p.checkFingers();
-  p.press(kSpace);
+  p.press(fl::Keyboard::SPACE);
   auto trialStarted = [&](int row) { return task.currentState == State::TRWait && task.trialFileLine == row; };
   p.waitUntil([&] { return trialStarted(2); });
   p.run.host.advance(1200);

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // A folder with a saved configuration, a first trial file and a small locale
 // table, then `path` written with `content`.
 Main& startWith(TaskRun& run, const std::string& path, const std::string& content) {

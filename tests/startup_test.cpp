@@ -11,8 +11,13 @@
 #include "fl/Application.h"
 #include "fl/Assets.h"
 #include "fl/Font.h"
+#include "fl/MovieClip.h"
 #include "fl/Process.h"
+#include "fl/Shape.h"
+#include "fl/Sprite.h"
 #include "fl/System.h"
+#include "fl/Window.h"
+#include "fl/WindowAttributes.h"
 #include "support/TaskHarness.h"
 
 namespace {

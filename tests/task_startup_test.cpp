@@ -8,6 +8,7 @@
 
 #include "Conversions.h"
 #include "Main.h"
+#include "fl/Stage.h"
 #include "support/TaskHarness.h"
 
 namespace {

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "Main.h"
+#include "fl/Keyboard.h"
 #include "support/TaskHarness.h"
 
 namespace {
-
-constexpr int kCapsLock = 20;
 
 const std::string kSeparator = "1\t-\t-\t-\t-\n";
 
@@ -63,7 +62,7 @@ TEST(TimedTrials, TrialStartClearsTheTextsAndResetsTheTrialRecord) {
 TEST(TimedTrials, FourTimingBeepsSound400MillisecondsApartEvenDuringAPause) {
   Session session(kSeparator + timedRow());
   session.startTrialAt(2000);
-  session.run.host.key(kCapsLock);
+  session.run.host.key(fl::Keyboard::CAPS_LOCK);
   ASSERT_EQ(session.task.currentState, State::Paused);
   session.run.host.advance(5000);
   std::vector<std::pair<std::string, int>> heard;

@@ -8,11 +8,14 @@
 
 #include "Conversions.h"
 #include "Main.h"
+#include "fl/FileSystem.h"
+#include "fl/Keyboard.h"
+#include "fl/Mouse.h"
+#include "fl/Sprite.h"
+#include "fl/Stage.h"
 #include "fl/System.h"
 
 namespace {
-
-constexpr int kEscape = 27;
 
 const std::string kConfigPath = "data/config.cfg";
 const std::string kNewConfigPath = "data/config.cfg.new";
@@ -127,7 +130,7 @@ void Main::configScreenFrame() {
 }
 
 void Main::configScreenKey(int keyCode) {
-  if (keyCode != kEscape) return;
+  if (keyCode != fl::Keyboard::ESCAPE) return;
   rewriteConfig();
   copyHandPictures(inputFieldHand->text());
   copyArchivedTrialFiles(inputFieldIdCode->text());

@@ -2,14 +2,9 @@
 // reads currentState afresh, so a state set by one step is served by a later
 // step in the same frame or key press.
 #include "Main.h"
+#include "fl/Keyboard.h"
+#include "fl/Stage.h"
 #include "fl/System.h"
-
-namespace {
-
-constexpr int kCapsLock = 20;
-constexpr int kBackspace = 8;
-
-}  // namespace
 
 double Main::now() {
   int milliseconds = fl::System::getTimer();
@@ -51,7 +46,7 @@ void Main::pauseStep() {
 
 void Main::onKeyDown(fl::KeyboardEvent& event) {
   int k = event.keyCode;
-  if (k == kCapsLock || k == kBackspace) {
+  if (k == fl::Keyboard::CAPS_LOCK || k == fl::Keyboard::BACKSPACE) {
     if (currentState != State::Paused) {
       resumeState = currentState;
       currentState = State::Paused;

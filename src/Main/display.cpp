@@ -1,6 +1,7 @@
 // Display steps that several screens share: highlights and response boxes.
 #include "Conversions.h"
 #include "Main.h"
+#include "fl/Sprite.h"
 
 void Main::takeOff(const std::shared_ptr<fl::DisplayObject>& object) {
   if (object && contains(object)) removeChild(object);

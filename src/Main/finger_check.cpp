@@ -5,6 +5,7 @@
 #include "Conversions.h"
 #include "Main.h"
 #include "Messages.h"
+#include "fl/Stage.h"
 
 namespace {
 

@@ -57,11 +57,6 @@ const std::map<std::string, LocaleText>& localeKeys() {
   return keys;
 }
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
 std::string joined(const std::vector<std::string>& cells, size_t from) {
   std::string text;
   for (size_t i = from; i < cells.size(); ++i) text += (i > from ? ", " : "") + cells[i];
@@ -103,10 +98,4 @@ Localization& Main::setLocale(fl::TextStream& table, Localization& record,
     ++lineNum;
   });
   return record;
-}
-
-std::string composeMessage(std::string text, const std::vector<std::pair<std::string, std::string>>& placeholders) {
-  for (const auto& [placeholder, value] : placeholders) replaceAll(text, placeholder, value);
-  std::erase(text, '"');
-  return text;
 }

@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "Main.h"
 #include "fl/Assets.h"
+#include "fl/Shape.h"
 
 namespace {
 

@@ -4,14 +4,12 @@
 #include "Conversions.h"
 #include "Main.h"
 #include "Messages.h"
+#include "fl/FileSystem.h"
+#include "fl/Keyboard.h"
+#include "fl/Stage.h"
 #include "fl/System.h"
 
 namespace {
-
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kUp = 38;
-constexpr int kDown = 40;
 
 // The fifteen column names of the session data file, each followed by a TAB;
 // the header line goes on with the date-time of the session start.
@@ -59,14 +57,14 @@ void Main::powerScreenFrame() {
 }
 
 void Main::powerScreenKey(int keyCode) {
-  if (keyCode == kEnter) {
+  if (keyCode == fl::Keyboard::ENTER) {
     if (!contains(power)) return;  // the first frame has not shown the screen yet
     removeChild(power);
     messageField->setText("");
     volumeTransform = fl::SoundTransform(volume);
     playSound(*beep);
     currentState = State::VolumeTest;
-  } else if (keyCode == kEscape) {
+  } else if (keyCode == fl::Keyboard::ESCAPE) {
     fl::System::exit(0);
   }
 }
@@ -80,11 +78,11 @@ void Main::volumeTestFrame() {
 }
 
 void Main::volumeTestKey(int keyCode) {
-  if (keyCode == kUp || keyCode == kDown) {
-    stepVolume(keyCode == kUp);
-  } else if (keyCode == kEnter) {
+  if (keyCode == fl::Keyboard::UP || keyCode == fl::Keyboard::DOWN) {
+    stepVolume(keyCode == fl::Keyboard::UP);
+  } else if (keyCode == fl::Keyboard::ENTER) {
     startSession();
-  } else if (keyCode == kEscape) {
+  } else if (keyCode == fl::Keyboard::ESCAPE) {
     fl::System::exit(0);
   }
 }

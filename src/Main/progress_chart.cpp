@@ -3,7 +3,9 @@
 #include "Conversions.h"
 #include "Main.h"
 #include "TextFiles.h"
-#include "fl/System.h"
+#include "fl/Sprite.h"
+#include "fl/Stage.h"
+#include "fl/Timer.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "Conversions.h"
 #include "Main.h"
 #include "TextFiles.h"
+#include "fl/FileSystem.h"
 
 namespace {
 

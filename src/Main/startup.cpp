@@ -1,6 +1,10 @@
 // The constructor: the steps that prepare one run, in their order.
 #include "Conversions.h"
 #include "Main.h"
+#include "fl/FileSystem.h"
+#include "fl/Mouse.h"
+#include "fl/Sprite.h"
+#include "fl/Stage.h"
 #include "fl/System.h"
 
 Main::Main(fl::DisplayObjectContainer& current) {

@@ -4,7 +4,7 @@
 
 #include "Conversions.h"
 #include "Main.h"
-#include "fl/System.h"
+#include "fl/Timer.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "DisplaySignature.h"
+#include "fl/Sprite.h"
+#include "fl/Stage.h"
 #include "fl/TextField.h"
-#include "host/sdl/DisplaySignature.h"
 
 namespace {
 

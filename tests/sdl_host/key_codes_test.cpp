@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/sdl/KeyCodes.h"
+#include "KeyCodes.h"
 
 namespace {
 
@@ -36,11 +36,21 @@ const KeyCase kKeyCases[] = {
     {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 39},
     {SDLK_DOWN, SDL_SCANCODE_DOWN, 40},
     {SDLK_DELETE, SDL_SCANCODE_DELETE, 46},
+    {SDLK_PAUSE, SDL_SCANCODE_PAUSE, 19},
+    {SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, 44},
+    {SDLK_INSERT, SDL_SCANCODE_INSERT, 45},
+    {SDLK_LGUI, SDL_SCANCODE_LGUI, 91},
+    {SDLK_RGUI, SDL_SCANCODE_RGUI, 92},
+    {SDLK_APPLICATION, SDL_SCANCODE_APPLICATION, 93},
     {SDLK_KP_0, SDL_SCANCODE_KP_0, 96},
     {SDLK_KP_1, SDL_SCANCODE_KP_1, 97},
     {SDLK_KP_9, SDL_SCANCODE_KP_9, 105},
     {SDLK_F1, SDL_SCANCODE_F1, 112},
     {SDLK_F12, SDL_SCANCODE_F12, 123},
+    {SDLK_F13, SDL_SCANCODE_F13, 124},
+    {SDLK_F15, SDL_SCANCODE_F15, 126},
+    {SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY, 106},
+    {SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE, 111},
     {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 186},
     {SDLK_EQUALS, SDL_SCANCODE_EQUALS, 187},
     {SDLK_COMMA, SDL_SCANCODE_COMMA, 188},
@@ -57,15 +67,23 @@ const KeyCase kKeyCases[] = {
     {0x0430, SDL_SCANCODE_F, 70},
     // A French layout: the key of the digit 2 types "é".
     {0x00E9, SDL_SCANCODE_2, 50},
+    // The key beside left Shift types "<" on a German layout and "\\" on a
+    // British one; either way it is the ISO key.
+    {SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH, 226},
+    {SDLK_BACKSLASH, SDL_SCANCODE_NONUSBACKSLASH, 226},
 };
 
 TEST(ClassicKeyCode, MapsEachKeyToItsClassicCode) {
   for (const auto& c : kKeyCases) EXPECT_EQ(fl::classicKeyCode(c.key, c.position), c.code) << SDL_GetKeyName(c.key);
 }
 
-TEST(ClassicKeyCode, KeysWithoutAClassicCodeGetNone) {
-  EXPECT_EQ(fl::classicKeyCode(SDLK_MUTE, SDL_SCANCODE_MUTE), std::nullopt);
-  EXPECT_EQ(fl::classicKeyCode(SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN), std::nullopt);
+// Every press reaches the task, so a key without a classic code gets 0.
+TEST(ClassicKeyCode, KeysWithoutAClassicCodeGetZero) {
+  const KeyCase others[] = {{SDLK_MUTE, SDL_SCANCODE_MUTE, 0},
+                            {SDLK_F16, SDL_SCANCODE_F16, 0},
+                            {0x00F6, SDL_SCANCODE_SEMICOLON, 0},  // "ö" on a German layout
+                            {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0}};
+  for (const auto& c : others) EXPECT_EQ(fl::classicKeyCode(c.key, c.position), c.code) << SDL_GetKeyName(c.key);
 }
 
 }  // namespace

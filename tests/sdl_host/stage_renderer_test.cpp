@@ -2,10 +2,13 @@
 // checked pixel by pixel; no window or display is needed.
 #include <gtest/gtest.h>
 
+#include "StageRenderer.h"
 #include "fl/Font.h"
 #include "fl/SVG.h"
+#include "fl/Shape.h"
+#include "fl/Sprite.h"
+#include "fl/Stage.h"
 #include "fl/TextField.h"
-#include "host/sdl/StageRenderer.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "Main.h"
 #include "ManifestResources.h"
 #include "fl/Application.h"
+#include "fl/AssetPreloader.h"
 
 namespace fs = std::filesystem;
 

@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "host/test/TestHost.h"
+#include "TestHost.h"
 
 #include "fl/DisplayObject.h"
+#include "fl/Keyboard.h"
 
 class Main;
 
@@ -13,7 +14,7 @@ class Main;
 inline const std::string kConfigHeader = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
 
 // The default key map's key codes by response button; entry 0 is not used.
-constexpr int kButtonKey[] = {0, 70, 84, 89, 74};
+constexpr int kButtonKey[] = {0, fl::Keyboard::F, fl::Keyboard::T, fl::Keyboard::Y, fl::Keyboard::J};
 
 // A temporary folder that is the working directory while it exists, filled
 // from the sample experiment (pictures, sounds, fonts, manifest, locale

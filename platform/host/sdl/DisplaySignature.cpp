@@ -1,4 +1,4 @@
-#include "host/sdl/DisplaySignature.h"
+#include "DisplaySignature.h"
 
 namespace fl {
 

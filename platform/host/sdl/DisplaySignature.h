@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "fl/DisplayObject.h"
+#include "fl/Stage.h"
 
 namespace fl {
 

@@ -1,12 +1,12 @@
-#include "host/sdl/EventLoop.h"
+#include "EventLoop.h"
 
 #include <chrono>
 #include <thread>
 
+#include "KeyCodes.h"
+#include "fl/Application.h"
 #include "fl/Error.h"
-#include "fl/System.h"
-#include "fl/TextField.h"
-#include "host/sdl/KeyCodes.h"
+#include "fl/Timer.h"
 
 namespace fl {
 
@@ -50,10 +50,10 @@ std::optional<SDL_Event> EventLoop::waitForEvent(int64_t deadline, bool precise)
 bool EventLoop::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
-      if (!event.key.repeat) keyDown(event.key.keysym);
+      window_.stage().keyDown(classicKeyCode(event.key.keysym.sym, event.key.keysym.scancode), event.key.repeat != 0);
       return true;
     case SDL_TEXTINPUT:
-      typeText(event.text.text);
+      window_.stage().textInput(event.text.text);
       return true;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT) click(event.button.x, event.button.y);
@@ -61,7 +61,7 @@ bool EventLoop::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       return handleWindowEvent(event.window);
     case SDL_QUIT:
-      deactivate();
+      window_.stage().windowFocus(false);
       return false;
     default:
       return true;
@@ -71,10 +71,10 @@ bool EventLoop::handle(const SDL_Event& event) {
 bool EventLoop::handleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      deactivate();
+      window_.stage().windowFocus(false);
       return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      activate();
+      window_.stage().windowFocus(true);
       return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       window_.resized();
@@ -83,44 +83,16 @@ bool EventLoop::handleWindowEvent(const SDL_WindowEvent& event) {
       window_.exposed();
       return true;
     case SDL_WINDOWEVENT_CLOSE:
-      deactivate();
+      window_.stage().windowFocus(false);
       return false;
     default:
       return true;
   }
 }
 
-void EventLoop::keyDown(const SDL_Keysym& key) {
-  auto code = classicKeyCode(key.sym, key.scancode);
-  if (!code) return;
-  KeyboardEvent event(KeyboardEvent::KEY_DOWN, *code);
-  window_.stage().dispatchEvent(event);
-  if (TextField* field = focusedInputField()) field->applyEditingKey(*code);
-}
-
-void EventLoop::typeText(const char* text) {
-  if (TextField* field = focusedInputField()) field->insertText(text);
-}
-
 void EventLoop::click(int x, int y) {
   SDL_FPoint point = window_.toStage(x, y);
-  window_.stage().setFocus(window_.stage().inputFieldAt(point.x, point.y));
-}
-
-void EventLoop::deactivate() {
-  if (deactivated_) return;
-  deactivated_ = true;
-  Event event(Event::DEACTIVATE);
-  window_.stage().dispatchEvent(event);
-}
-
-// The first focus gain, at start, comes without a "deactivate" before it and
-// is not delivered.
-void EventLoop::activate() {
-  if (!deactivated_) return;
-  deactivated_ = false;
-  Event event(Event::ACTIVATE);
-  window_.stage().dispatchEvent(event);
+  window_.stage().pointerDown(point.x, point.y);
 }
 
 // Calls scheduled while firing, even with no delay, wait for the next turn,
@@ -143,15 +115,10 @@ int64_t EventLoop::nextFrameAfter(int64_t time) const {
   return frameOrigin_ + (index * 1'000'000 + rate - 1) / rate;
 }
 
-TextField* EventLoop::focusedInputField() {
-  TextField* field = window_.stage().focus();
-  return field && field->type() == TextFieldType::INPUT ? field : nullptr;
-}
-
 // Text input (and an input method) runs only while an input field has the
 // focus; otherwise key events take the shortest way.
 void EventLoop::followFocus() {
-  bool wanted = focusedInputField() != nullptr;
+  bool wanted = window_.stage().focusedInputField() != nullptr;
   if (wanted == static_cast<bool>(SDL_IsTextInputActive())) return;
   if (wanted)
     SDL_StartTextInput();

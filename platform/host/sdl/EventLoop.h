@@ -4,10 +4,11 @@
 #include <functional>
 #include <optional>
 
-#include "fl/Application.h"
-#include "host/sdl/SdlWindow.h"
+#include "SdlWindow.h"
 
 namespace fl {
+
+class Application;
 
 // The event loop of the SDL host. Between deadlines it sleeps in SDL's event
 // wait, so a key event is dispatched as soon as it arrives, not once per
@@ -27,21 +28,15 @@ class EventLoop {
   // False when the event ends the loop.
   bool handle(const SDL_Event& event);
   bool handleWindowEvent(const SDL_WindowEvent& event);
-  void keyDown(const SDL_Keysym& key);
-  void typeText(const char* text);
   void click(int x, int y);
-  void deactivate();
-  void activate();
   void fireDueCalls();
   void frame();
   int64_t nextFrameAfter(int64_t time) const;
-  TextField* focusedInputField();
   void followFocus();
 
   SdlWindow& window_;
   Clock clock_;
   int64_t frameOrigin_ = 0;
-  bool deactivated_ = false;
 };
 
 }  // namespace fl

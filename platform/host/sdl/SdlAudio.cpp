@@ -1,11 +1,11 @@
-#include "host/sdl/SdlAudio.h"
+#include "SdlAudio.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "SdlResources.h"
 #include "fl/Error.h"
-#include "host/sdl/SdlResources.h"
 
 namespace fl {
 

@@ -1,15 +1,15 @@
-#include "host/sdl/SdlHost.h"
+#include "SdlHost.h"
 
 #include <sys/prctl.h>
 
 #include <chrono>
 #include <cstdlib>
 
+#include "EventLoop.h"
+#include "SdlAudio.h"
+#include "SdlWindow.h"
 #include "fl/Application.h"
 #include "fl/Error.h"
-#include "host/sdl/EventLoop.h"
-#include "host/sdl/SdlAudio.h"
-#include "host/sdl/SdlWindow.h"
 
 namespace fl {
 
@@ -92,5 +92,7 @@ void SdlHost::showMessageBox(const std::string& caption, const std::string& text
   SDL_Window* parent = impl_->window ? impl_->window->handle() : nullptr;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent);
 }
+
+std::unique_ptr<Host> createDesktopHost() { return std::make_unique<SdlHost>(); }
 
 }  // namespace fl

@@ -1,6 +1,7 @@
-#include "host/sdl/SdlWindow.h"
+#include "SdlWindow.h"
 
 #include "fl/Error.h"
+#include "fl/Window.h"
 
 namespace fl {
 

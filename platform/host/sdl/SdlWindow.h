@@ -3,11 +3,13 @@
 #include <memory>
 #include <optional>
 
-#include "fl/Application.h"
-#include "host/sdl/SdlResources.h"
-#include "host/sdl/StageRenderer.h"
+#include "SdlResources.h"
+#include "StageRenderer.h"
+#include "fl/Stage.h"
 
 namespace fl {
+
+class Window;
 
 // The SDL window of an fl::Window, with its renderer; the stage is kept at
 // the size of the window's drawable area.

@@ -1,8 +1,10 @@
-#include "host/sdl/StageRenderer.h"
+#include "StageRenderer.h"
 
 #include <cmath>
 
 #include "fl/Error.h"
+#include "fl/Shape.h"
+#include "fl/Sprite.h"
 #include "fl/TextField.h"
 
 namespace fl {

@@ -5,10 +5,10 @@
 #include <optional>
 #include <tuple>
 
-#include "fl/DisplayObject.h"
+#include "DisplaySignature.h"
+#include "TextRenderer.h"
 #include "fl/SVG.h"
-#include "host/sdl/DisplaySignature.h"
-#include "host/sdl/TextRenderer.h"
+#include "fl/Stage.h"
 
 namespace fl {
 

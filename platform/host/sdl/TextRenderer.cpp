@@ -1,4 +1,4 @@
-#include "host/sdl/TextRenderer.h"
+#include "TextRenderer.h"
 
 #include <algorithm>
 #include <cmath>

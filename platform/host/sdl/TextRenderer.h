@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
+#include "SdlResources.h"
 #include "fl/TextField.h"
-#include "host/sdl/SdlResources.h"
 
 namespace fl {
 

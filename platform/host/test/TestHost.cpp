@@ -1,14 +1,14 @@
-#include "host/test/TestHost.h"
+#include "TestHost.h"
 
 #include <fstream>
 
 #include "fl/Application.h"
 #include "fl/Assets.h"
-#include "fl/DisplayObject.h"
 #include "fl/Error.h"
 #include "fl/Font.h"
-#include "fl/System.h"
-#include "fl/TextField.h"
+#include "fl/Stage.h"
+#include "fl/Timer.h"
+#include "fl/Window.h"
 
 namespace fl {
 
@@ -93,31 +93,23 @@ void TestHost::frame() {
 }
 
 void TestHost::key(int keyCode) {
-  deliver([&] {
-    KeyboardEvent event(KeyboardEvent::KEY_DOWN, keyCode);
-    stage().dispatchEvent(event);
-    if (TextField* field = stage().focus()) field->applyEditingKey(keyCode);
-  });
+  deliver([&] { stage().keyDown(keyCode, false); });
+}
+
+void TestHost::keyRepeat(int keyCode) {
+  deliver([&] { stage().keyDown(keyCode, true); });
 }
 
 void TestHost::loseFocus() {
-  deliver([&] {
-    Event event(Event::DEACTIVATE);
-    stage().dispatchEvent(event);
-  });
+  deliver([&] { stage().windowFocus(false); });
 }
 
 void TestHost::gainFocus() {
-  deliver([&] {
-    Event event(Event::ACTIVATE);
-    stage().dispatchEvent(event);
-  });
+  deliver([&] { stage().windowFocus(true); });
 }
 
-void TestHost::click(double x, double y) { stage().setFocus(stage().inputFieldAt(x, y)); }
+void TestHost::click(double x, double y) { stage().pointerDown(x, y); }
 
-void TestHost::type(const std::string& text) {
-  if (TextField* field = stage().focus()) field->insertText(text);
-}
+void TestHost::type(const std::string& text) { stage().textInput(text); }
 
 }  // namespace fl

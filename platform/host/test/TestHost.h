@@ -47,11 +47,14 @@ class TestHost : public Host {
   void advance(int milliseconds);
   // One drawn frame: "enterFrame" on the display list.
   void frame();
-  // A key press: "keyDown" on the stage, then its edit of the focused field.
+  // Input as a window gives it, by the stage's input rules (Stage::keyDown
+  // and the others): a key press, and the same key held down (an auto-repeat);
+  // the window losing and gaining the keyboard focus; a click, and typing
+  // into the input field that has the focus.
   void key(int keyCode);
+  void keyRepeat(int keyCode);
   void loseFocus();
   void gainFocus();
-  // Typing into the input field that has the focus (after a click on it).
   void click(double x, double y);
   void type(const std::string& text);
 

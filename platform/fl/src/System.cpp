@@ -2,10 +2,11 @@
 
 #include <iostream>
 #include <map>
+#include <optional>
 
-#include "fl/Application.h"
 #include "fl/Error.h"
 #include "fl/Host.h"
+#include "fl/WindowAttributes.h"
 
 namespace fl {
 
@@ -14,10 +15,6 @@ namespace {
 std::string entryName;
 System::EntryPoint entryPoint;
 std::vector<std::string> commandLine;
-
-// Delayed calls by (deadline, order of scheduling).
-std::multimap<std::pair<int64_t, uint64_t>, std::function<void()>> scheduled;
-uint64_t scheduledCount = 0;
 
 std::optional<bool> parseBool(const std::string& value) {
   if (value == "true" || value == "1") return true;
@@ -91,29 +88,5 @@ void System::parseArguments(WindowAttributes& attributes) {
       std::cerr << "Ignoring the unknown or malformed window option " << argument << '\n';
   }
 }
-
-void Timer::delay(std::function<void()> callback, int milliseconds) {
-  int64_t deadline = Host::current().nowMicros() + int64_t{milliseconds} * 1000;
-  scheduled.emplace(std::make_pair(deadline, scheduledCount++), std::move(callback));
-}
-
-std::optional<int64_t> Timer::nextDeadline() {
-  if (scheduled.empty()) return std::nullopt;
-  return scheduled.begin()->first.first;
-}
-
-bool Timer::fireNextDue(int64_t nowMicros) {
-  if (scheduled.empty() || scheduled.begin()->first.first > nowMicros) return false;
-  auto callback = std::move(scheduled.begin()->second);
-  scheduled.erase(scheduled.begin());
-  callback();
-  return true;
-}
-
-void Timer::clear() { scheduled.clear(); }
-
-void Mouse::show() { Host::current().setMouseVisible(true); }
-
-void Mouse::hide() { Host::current().setMouseVisible(false); }
 
 }  // namespace fl

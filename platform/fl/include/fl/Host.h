@@ -39,4 +39,8 @@ class Host {
   virtual void showMessageBox(const std::string& caption, const std::string& text) = 0;
 };
 
+// The host of a desktop program: a real window, sound and clock. The host
+// library that the program links provides it.
+std::unique_ptr<Host> createDesktopHost();
+
 }  // namespace fl

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fl/Keyboard.h"
+
 namespace fl {
 
 namespace {
@@ -136,12 +138,12 @@ void TextField::moveCaretEnd() {
 
 bool TextField::applyEditingKey(int keyCode) {
   switch (keyCode) {
-    case 8: deleteBackward(); return true;
-    case 46: deleteForward(); return true;
-    case 37: moveCaretLeft(); return true;
-    case 39: moveCaretRight(); return true;
-    case 36: moveCaretHome(); return true;
-    case 35: moveCaretEnd(); return true;
+    case Keyboard::BACKSPACE: deleteBackward(); return true;
+    case Keyboard::DELETE: deleteForward(); return true;
+    case Keyboard::LEFT: moveCaretLeft(); return true;
+    case Keyboard::RIGHT: moveCaretRight(); return true;
+    case Keyboard::HOME: moveCaretHome(); return true;
+    case Keyboard::END: moveCaretEnd(); return true;
     default: return false;
   }
 }

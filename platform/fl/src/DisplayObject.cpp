@@ -1,22 +1,13 @@
 #include "fl/DisplayObject.h"
 
 #include <algorithm>
-#include <functional>
 
+#include "fl/Stage.h"
 #include "fl/TextField.h"
 
 namespace fl {
 
 namespace {
-
-// The objects at and below `object` that listen for "enterFrame", in
-// display-list order.
-void collectFrameListeners(const std::shared_ptr<DisplayObject>& object,
-                           std::vector<std::shared_ptr<DisplayObject>>& out) {
-  if (object->hasEventListener(Event::ENTER_FRAME)) out.push_back(object);
-  if (auto* container = dynamic_cast<DisplayObjectContainer*>(object.get()))
-    for (const auto& child : container->children()) collectFrameListeners(child, out);
-}
 
 // True when `object` is `root` or lies below it.
 bool isWithin(const DisplayObject* object, const DisplayObject* root) {
@@ -93,44 +84,6 @@ std::optional<Rectangle> DisplayObjectContainer::localBounds() const {
     if (bounds) result = result ? result->united(*bounds) : *bounds;
   }
   return result;
-}
-
-void Stage::setSize(int stageWidth, int stageHeight) {
-  stageWidth_ = stageWidth;
-  stageHeight_ = stageHeight;
-}
-
-TextField* Stage::inputFieldAt(double x, double y) const {
-  TextField* found = nullptr;
-  std::function<void(const DisplayObject&, double, double)> search = [&](const DisplayObject& object, double left,
-                                                                         double top) {
-    left += object.x();
-    top += object.y();
-    if (auto* field = dynamic_cast<const TextField*>(&object)) {
-      if (field->type() == TextFieldType::INPUT && x >= left && x < left + field->width() && y >= top &&
-          y < top + field->height())
-        found = const_cast<TextField*>(field);
-    } else if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
-      for (const auto& child : container->children()) search(*child, left, top);
-    }
-  };
-  for (const auto& child : children()) search(*child, 0, 0);
-  return found;
-}
-
-void Stage::dispatchEnterFrame() {
-  std::vector<std::shared_ptr<DisplayObject>> listeners;
-  for (const auto& child : children()) collectFrameListeners(child, listeners);
-  for (const auto& object : listeners) {
-    Event event(Event::ENTER_FRAME);
-    object->dispatchEvent(event);
-  }
-}
-
-void Stage::handleError(std::exception_ptr error) {
-  Event event(Event::UNCAUGHT_ERROR);
-  dispatchEvent(event);
-  std::rethrow_exception(error);
 }
 
 }  // namespace fl

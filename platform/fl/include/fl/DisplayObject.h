@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -77,68 +76,6 @@ class DisplayObjectContainer : public DisplayObject {
 
  private:
   std::vector<std::shared_ptr<DisplayObject>> children_;
-};
-
-class Sprite : public DisplayObjectContainer {
- public:
-  Sprite() : graphics_([this] { contentChanged(); }) {}
-  Graphics& graphics() { return graphics_; }
-  const Graphics& graphics() const { return graphics_; }
-
- protected:
-  std::optional<Rectangle> ownBounds() const override { return graphics_.bounds(); }
-
- private:
-  Graphics graphics_;
-};
-
-class MovieClip : public Sprite {};
-
-class Shape : public DisplayObject {
- public:
-  Shape() : graphics_([this] { contentChanged(); }) {}
-  Graphics& graphics() { return graphics_; }
-  const Graphics& graphics() const { return graphics_; }
-  std::optional<Rectangle> localBounds() const override { return graphics_.bounds(); }
-
- private:
-  Graphics graphics_;
-};
-
-// A raster picture; it draws nothing of its own here.
-class Bitmap : public DisplayObject {};
-
-class TextField;
-
-class Stage : public DisplayObjectContainer {
- public:
-  Stage(int stageWidth, int stageHeight) : stageWidth_(stageWidth), stageHeight_(stageHeight) {}
-
-  int stageWidth() const { return stageWidth_; }
-  int stageHeight() const { return stageHeight_; }
-  void setSize(int stageWidth, int stageHeight);
-  bool fullScreen() const { return fullScreen_; }
-  void setFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
-
-  // The input field that typed text goes to; null when none has the focus.
-  TextField* focus() const { return focus_; }
-  void setFocus(TextField* field) { focus_ = field; }
-  // The top-most editable text field under a point of the stage, or null.
-  TextField* inputFieldAt(double x, double y) const;
-
-  // Dispatches "enterFrame" on every object of the display list that listens
-  // for it, in display-list order (the list is taken before the first call).
-  void dispatchEnterFrame();
-
-  // Tells "uncaughtError" listeners of an error that escaped a handler, then
-  // throws it on towards the process entry.
-  void handleError(std::exception_ptr error);
-
- private:
-  int stageWidth_;
-  int stageHeight_;
-  bool fullScreen_ = false;
-  TextField* focus_ = nullptr;
 };
 
 // A shared pointer that does not own its object: for an object that some

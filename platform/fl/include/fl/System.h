@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,27 +29,6 @@ class System {
   // --window-resizable=B, --window-borderless=B, --window-vsync=B,
   // --window-fps=N. An unknown or malformed one is reported on stderr.
   static void parseArguments(WindowAttributes& attributes);
-};
-
-// One-shot timers, fired by the host on the main thread between frames and key
-// events, each as close to its deadline as the host can.
-class Timer {
- public:
-  static void delay(std::function<void()> callback, int milliseconds);
-
-  // For hosts: the earliest deadline (microseconds of Host::nowMicros).
-  static std::optional<int64_t> nextDeadline();
-  // Fires the earliest call whose deadline is at or before `nowMicros`;
-  // false when none is due. Calls with equal deadlines fire in the order
-  // they were scheduled.
-  static bool fireNextDue(int64_t nowMicros);
-  static void clear();
-};
-
-class Mouse {
- public:
-  static void show();
-  static void hide();
 };
 
 }  // namespace fl

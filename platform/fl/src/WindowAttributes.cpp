@@ -1,10 +1,9 @@
-#include "fl/Application.h"
+#include "fl/WindowAttributes.h"
 
+#include <functional>
 #include <map>
 
-#include "fl/Assets.h"
 #include "fl/Error.h"
-#include "fl/Host.h"
 
 namespace fl {
 
@@ -92,59 +91,5 @@ bool WindowAttributes::hasField(const std::string& name) const { return windowSe
 void WindowAttributes::setField(const std::string& name, const nlohmann::json& value) {
   setByName(windowSetters(), *this, "window attributes", name, value);
 }
-
-Window::Window(WindowAttributes attributes)
-    : attributes_(std::move(attributes)),
-      stage_(std::make_shared<Stage>(attributes_.width.value_or(800), attributes_.height.value_or(480))) {
-  stage_->setFullScreen(attributes_.fullscreen.value_or(false));
-}
-
-void AssetPreloader::addLibrary(std::shared_ptr<AssetLibrary> library) { libraries_.push_back(std::move(library)); }
-
-void AssetPreloader::addLibraryName(const std::string& name) { libraryNames_.push_back(name); }
-
-void AssetPreloader::load() { requested_ = true; }
-
-void AssetPreloader::update() {
-  if (!requested_ || done_) return;
-  done_ = true;
-  std::vector<std::pair<std::string, std::shared_ptr<AssetLibrary>>> named;
-  int total = 0;
-  for (const auto& name : libraryNames_) {
-    auto path = Assets::libraryPaths.find(name);
-    if (path == Assets::libraryPaths.end()) throw Error("asset library \"" + name + "\" has no manifest path");
-    named.emplace_back(name, AssetLibrary::fromManifest(path->second, Assets::defaultRootPath));
-    total += named.back().second->size();
-  }
-  int loadedBefore = 0;
-  for (const auto& [name, library] : named) {
-    library->load([&](int loaded, int) { onProgress.dispatch(loadedBefore + loaded, total); });
-    loadedBefore += library->size();
-    Assets::registerLibrary(name, library);
-  }
-  onComplete.dispatch();
-}
-
-void Preloader::update(int, int) {}
-
-void Preloader::start() { onComplete.dispatch(); }
-
-void Application::setMeta(const std::string& key, const std::string& value) {
-  for (auto& entry : meta_)
-    if (entry.first == key) {
-      entry.second = value;
-      return;
-    }
-  meta_.emplace_back(key, value);
-}
-
-void Application::createWindow(const WindowAttributes& attributes) {
-  window_ = std::make_unique<Window>(attributes);
-  Host::current().openWindow(*window_);
-}
-
-int Application::exec() { return Host::current().run(*this); }
-
-void Application::update() { preloader_.update(); }
 
 }  // namespace fl

@@ -44,14 +44,4 @@ class TextStream {
   bool reading_ = false;
 };
 
-// Plain file-system operations on paths relative to the working directory;
-// each throws an Error naming the path when it fails.
-namespace FileSystem {
-bool exists(const std::string& path);
-void createDirectory(const std::string& path);
-void deleteFile(const std::string& path);
-// Copies `from` over `to`, replacing it.
-void copyFile(const std::string& from, const std::string& to);
-}  // namespace FileSystem
-
 }  // namespace fl

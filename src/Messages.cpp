@@ -1,0 +1,12 @@
+#include "Messages.h"
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+std::string composeMessage(std::string text, const std::vector<std::pair<std::string, std::string>>& placeholders) {
+  for (const auto& [placeholder, value] : placeholders) replaceAll(text, placeholder, value);
+  std::erase(text, '"');
+  return text;
+}
