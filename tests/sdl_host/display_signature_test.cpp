@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DisplaySignature.h"
 #include "fl/Sprite.h"
 #include "fl/Stage.h"
@@ -81,3 +83,71 @@ TEST_F(SignatureTest, ChangesWithTheFocusAndTheStageSize) {
 }
 
 }  // namespace
+
+// Screens set their texts on every frame; only a change of what is shown
+// may cost a drawn frame.
+TEST_F(SignatureTest, StaysEqualWhenValuesAreSetAgain) {
+  fl::TextFormat format("a font", 20, 0x123456, true);
+  field->setDefaultTextFormat(format);
+  field->setText("ready");
+  field->setTextFormat(fl::TextFormat(std::nullopt, 30), 0, 2);
+  field->setBorder(true);
+  field->setBorderColor(0xFF0000);
+  field->setBackground(true);
+  field->setBackgroundColor(0x00FF00);
+  field->setWidth(300);
+  field->setHeight(40);
+  other->graphics().beginFill(0x0000FF);
+  other->graphics().drawRect(1, 2, 3, 4);
+  const std::pair<const char*, std::function<void()>> again[] = {
+      {"the same default format", [&] { field->setDefaultTextFormat(format); }},
+      {"the same format over a range", [&] { field->setTextFormat(fl::TextFormat(std::nullopt, 30), 0, 2); }},
+      {"the same text colour", [&] { field->setTextColor(0x123456); }},
+      {"the same border", [&] { field->setBorder(true); }},
+      {"the same border colour", [&] { field->setBorderColor(0xFF0000); }},
+      {"the same background", [&] { field->setBackground(true); }},
+      {"the same background colour", [&] { field->setBackgroundColor(0x00FF00); }},
+      {"the same size", [&] { field->setWidth(300), field->setHeight(40); }},
+      {"the same type", [&] { field->setType(fl::TextFieldType::INPUT); }},
+      {"the same position", [&] { field->setX(0), field->setY(0); }},
+      {"the same drawing again", [&] {
+         other->graphics().clear();
+         other->graphics().beginFill(0x0000FF);
+         other->graphics().drawRect(1, 2, 3, 4);
+       }},
+      {"a text changed and back", [&] {
+         field->setText("%waitTime% left");
+         field->setText("ready");
+         field->setTextFormat(fl::TextFormat(std::nullopt, 30), 0, 2);
+       }},
+      {"the top child added again", [&] { stage.addChild(other); }},
+  };
+  for (const auto& [what, set] : again) {
+    auto before = DisplaySignature::of(stage);
+    set();
+    EXPECT_TRUE(DisplaySignature::of(stage) == before) << what;
+  }
+}
+
+TEST_F(SignatureTest, ChangesWithEachVisibleValue) {
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"text", [&] { field->setText("set"); }},
+      {"default format", [&] { field->setDefaultTextFormat(fl::TextFormat("a font", 21)); }},
+      {"format over a range", [&] { field->setTextFormat(fl::TextFormat(std::nullopt, 31), 0, 1); }},
+      {"text colour", [&] { field->setTextColor(0x654321); }},
+      {"border", [&] { field->setBorder(!field->border()); }},
+      {"border colour", [&] { field->setBorderColor(field->borderColor() + 1); }},
+      {"background", [&] { field->setBackground(!field->background()); }},
+      {"background colour", [&] { field->setBackgroundColor(field->backgroundColor() + 1); }},
+      {"width", [&] { field->setWidth(field->width() + 1); }},
+      {"height", [&] { field->setHeight(field->height() + 1); }},
+      {"type", [&] { field->setType(fl::TextFieldType::DYNAMIC); }},
+      {"caret", [&] { field->moveCaretEnd(); }},
+      {"drawing", [&] { other->graphics().drawRect(0, 0, 1, 1); }},
+  };
+  for (const auto& [what, change] : changes) {
+    auto before = DisplaySignature::of(stage);
+    change();
+    EXPECT_FALSE(DisplaySignature::of(stage) == before) << what;
+  }
+}

@@ -38,6 +38,14 @@ Stage* DisplayObject::stage() const {
   return dynamic_cast<Stage*>(const_cast<DisplayObject*>(object));
 }
 
+uint64_t DisplayObject::contentVersion() const {
+  if (contentMayHaveChanged_) {
+    contentMayHaveChanged_ = false;
+    if (keepLook()) ++contentVersion_;
+  }
+  return contentVersion_;
+}
+
 std::optional<Rectangle> DisplayObject::localBounds() const { return std::nullopt; }
 
 std::optional<Rectangle> DisplayObject::boundsInParent() const {
@@ -55,6 +63,7 @@ DisplayObjectContainer::~DisplayObjectContainer() {
 
 void DisplayObjectContainer::addChild(const std::shared_ptr<DisplayObject>& child) {
   if (!child) throw Error("addChild: the child is null");
+  if (!children_.empty() && children_.back() == child) return;  // on top already
   if (child->parent_) child->parent_->removeChild(child.get());
   child->parent_ = this;
   children_.push_back(child);

@@ -48,6 +48,12 @@ std::optional<Rectangle> Graphics::bounds() const {
   return result;
 }
 
+bool Graphics::keepCommands() const {
+  if (keptCommands_ == commands_) return false;
+  keptCommands_ = commands_;
+  return true;
+}
+
 void Graphics::changed() {
   if (onChange_) onChange_();
 }

@@ -23,116 +23,116 @@ TextFormat TextFormat::overlaid(const TextFormat& over) const {
 }
 
 void TextField::setText(const std::string& text) {
-  text_ = text;
-  formats_.assign(text_.size(), defaultFormat_);
-  caret_ = std::min(caret_, text_.size());
-  while (caret_ > 0 && caret_ < text_.size() && isContinuationByte(text_[caret_])) --caret_;
+  look_.text = text;
+  look_.formats.assign(look_.text.size(), look_.defaultFormat);
+  look_.caret = std::min(look_.caret, look_.text.size());
+  while (look_.caret > 0 && look_.caret < look_.text.size() && isContinuationByte(look_.text[look_.caret])) --look_.caret;
   contentChanged();
 }
 
 // Text that still has the old default format takes the new one, so a default
 // format set after the text applies to it.
 void TextField::setDefaultTextFormat(const TextFormat& format) {
-  for (auto& characterFormat : formats_)
-    if (characterFormat == defaultFormat_) characterFormat = format;
-  defaultFormat_ = format;
+  for (auto& characterFormat : look_.formats)
+    if (characterFormat == look_.defaultFormat) characterFormat = format;
+  look_.defaultFormat = format;
   contentChanged();
 }
 
 void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
-  size_t from = begin < 0 ? 0 : std::min<size_t>(begin, text_.size());
-  size_t to = end < 0 ? text_.size() : std::min<size_t>(end, text_.size());
-  for (size_t i = from; i < to; ++i) formats_[i] = formats_[i].overlaid(format);
+  size_t from = begin < 0 ? 0 : std::min<size_t>(begin, look_.text.size());
+  size_t to = end < 0 ? look_.text.size() : std::min<size_t>(end, look_.text.size());
+  for (size_t i = from; i < to; ++i) look_.formats[i] = look_.formats[i].overlaid(format);
   contentChanged();
 }
 
 TextFormat TextField::formatAt(size_t index) const {
-  return index < formats_.size() ? formats_[index] : defaultFormat_;
+  return index < look_.formats.size() ? look_.formats[index] : look_.defaultFormat;
 }
 
 void TextField::setWidth(double width) {
-  width_ = width;
+  look_.width = width;
   contentChanged();
 }
 
 void TextField::setHeight(double height) {
-  height_ = height;
+  look_.height = height;
   contentChanged();
 }
 
 void TextField::setType(TextFieldType type) {
-  type_ = type;
+  look_.type = type;
   contentChanged();
 }
 
 void TextField::setTextColor(uint32_t color) {
-  defaultFormat_.color = color;
-  for (auto& format : formats_) format.color = color;
+  look_.defaultFormat.color = color;
+  for (auto& format : look_.formats) format.color = color;
   contentChanged();
 }
 
 void TextField::setBorder(bool border) {
-  border_ = border;
+  look_.border = border;
   contentChanged();
 }
 
 void TextField::setBorderColor(uint32_t color) {
-  borderColor_ = color;
+  look_.borderColor = color;
   contentChanged();
 }
 
 void TextField::setBackground(bool background) {
-  background_ = background;
+  look_.background = background;
   contentChanged();
 }
 
 void TextField::setBackgroundColor(uint32_t color) {
-  backgroundColor_ = color;
+  look_.backgroundColor = color;
   contentChanged();
 }
 
 void TextField::insertText(const std::string& typed) {
-  TextFormat around = caret_ > 0 ? formats_[caret_ - 1] : formatAt(caret_);
-  text_.insert(caret_, typed);
-  formats_.insert(formats_.begin() + caret_, typed.size(), around);
-  caret_ += typed.size();
+  TextFormat around = look_.caret > 0 ? look_.formats[look_.caret - 1] : formatAt(look_.caret);
+  look_.text.insert(look_.caret, typed);
+  look_.formats.insert(look_.formats.begin() + look_.caret, typed.size(), around);
+  look_.caret += typed.size();
   contentChanged();
 }
 
 void TextField::deleteBackward() {
-  if (caret_ == 0) return;
-  size_t from = previousBoundary(caret_);
-  text_.erase(from, caret_ - from);
-  formats_.erase(formats_.begin() + from, formats_.begin() + caret_);
-  caret_ = from;
+  if (look_.caret == 0) return;
+  size_t from = previousBoundary(look_.caret);
+  look_.text.erase(from, look_.caret - from);
+  look_.formats.erase(look_.formats.begin() + from, look_.formats.begin() + look_.caret);
+  look_.caret = from;
   contentChanged();
 }
 
 void TextField::deleteForward() {
-  if (caret_ >= text_.size()) return;
-  size_t to = nextBoundary(caret_);
-  text_.erase(caret_, to - caret_);
-  formats_.erase(formats_.begin() + caret_, formats_.begin() + to);
+  if (look_.caret >= look_.text.size()) return;
+  size_t to = nextBoundary(look_.caret);
+  look_.text.erase(look_.caret, to - look_.caret);
+  look_.formats.erase(look_.formats.begin() + look_.caret, look_.formats.begin() + to);
   contentChanged();
 }
 
 void TextField::moveCaretLeft() {
-  caret_ = previousBoundary(caret_);
+  look_.caret = previousBoundary(look_.caret);
   contentChanged();
 }
 
 void TextField::moveCaretRight() {
-  caret_ = nextBoundary(caret_);
+  look_.caret = nextBoundary(look_.caret);
   contentChanged();
 }
 
 void TextField::moveCaretHome() {
-  caret_ = 0;
+  look_.caret = 0;
   contentChanged();
 }
 
 void TextField::moveCaretEnd() {
-  caret_ = text_.size();
+  look_.caret = look_.text.size();
   contentChanged();
 }
 
@@ -148,17 +148,23 @@ bool TextField::applyEditingKey(int keyCode) {
   }
 }
 
+bool TextField::keepLook() const {
+  if (keptLook_ == look_) return false;
+  keptLook_ = look_;
+  return true;
+}
+
 size_t TextField::previousBoundary(size_t offset) const {
   if (offset == 0) return 0;
   --offset;
-  while (offset > 0 && isContinuationByte(text_[offset])) --offset;
+  while (offset > 0 && isContinuationByte(look_.text[offset])) --offset;
   return offset;
 }
 
 size_t TextField::nextBoundary(size_t offset) const {
-  if (offset >= text_.size()) return text_.size();
+  if (offset >= look_.text.size()) return look_.text.size();
   ++offset;
-  while (offset < text_.size() && isContinuationByte(text_[offset])) ++offset;
+  while (offset < look_.text.size() && isContinuationByte(look_.text[offset])) ++offset;
   return offset;
 }
 

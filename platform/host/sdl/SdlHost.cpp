@@ -83,7 +83,12 @@ void SdlHost::playSound(const Sound& sound, double startTime, int loops, const S
   impl_->openAudio().play(sound, startTime, loops, transform);
 }
 
-void SdlHost::setMouseVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+// The task shows the pointer on every frame of the configuration screen:
+// only a change reaches the window system.
+void SdlHost::setMouseVisible(bool visible) {
+  int wanted = visible ? SDL_ENABLE : SDL_DISABLE;
+  if (SDL_ShowCursor(SDL_QUERY) != wanted) SDL_ShowCursor(wanted);
+}
 
 // Without a display the box cannot be shown; the text has been printed
 // already, so nothing more is done.

@@ -38,25 +38,33 @@ class DisplayObject : public EventDispatcher {
   std::optional<Rectangle> boundsInParent() const;
 
   // Counts changes of what the object itself draws, so that a renderer can
-  // tell whether the picture on screen is still current.
-  uint64_t contentVersion() const { return contentVersion_; }
+  // tell whether the picture on screen is still current. A change counts by
+  // its effect between two reads: setting a value that is already there, or
+  // changing one and back again, counts nothing.
+  uint64_t contentVersion() const;
 
  protected:
-  void contentChanged() { ++contentVersion_; }
+  // What the object draws may have changed; the next read compares.
+  void contentChanged() { contentMayHaveChanged_ = true; }
+  // Keeps what the object draws now for the next comparison; true when it
+  // differs from what was kept before.
+  virtual bool keepLook() const { return true; }
 
  private:
   friend class DisplayObjectContainer;
   double x_ = 0;
   double y_ = 0;
   DisplayObjectContainer* parent_ = nullptr;
-  uint64_t contentVersion_ = 0;
+  mutable uint64_t contentVersion_ = 0;
+  mutable bool contentMayHaveChanged_ = false;
 };
 
 class DisplayObjectContainer : public DisplayObject {
  public:
   ~DisplayObjectContainer() override;
 
-  // Adds the child on top; a child that is already here moves to the top.
+  // Adds the child on top; a child that is already here moves to the top
+  // (one that is on top already stays as it is).
   void addChild(const std::shared_ptr<DisplayObject>& child);
   // Throws when `child` is not a child of this container.
   void removeChild(const DisplayObject* child);

@@ -17,6 +17,7 @@ struct Rectangle {
   double height = 0;
 
   Rectangle united(const Rectangle& other) const;
+  bool operator==(const Rectangle&) const = default;
 };
 
 // The drawing of a sprite or shape: a list of filled rectangles and pictures,
@@ -30,6 +31,8 @@ class Graphics {
     uint32_t color = 0;   // FillRect: RGB
     double alpha = 1;     // FillRect: 0 (no fill) to 1
     std::shared_ptr<const SVG> picture;  // Picture
+
+    bool operator==(const Command&) const = default;
   };
 
   explicit Graphics(std::function<void()> onChange = {}) : onChange_(std::move(onChange)) {}
@@ -41,11 +44,15 @@ class Graphics {
 
   const std::vector<Command>& commands() const { return commands_; }
   std::optional<Rectangle> bounds() const;
+  // Keeps the commands for the next comparison; true when they differ from
+  // those kept before.
+  bool keepCommands() const;
 
  private:
   void changed();
 
   std::vector<Command> commands_;
+  mutable std::vector<Command> keptCommands_;
   std::optional<uint32_t> fillColor_;
   double fillAlpha_ = 1;
   std::function<void()> onChange_;

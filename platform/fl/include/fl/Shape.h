@@ -15,6 +15,9 @@ class Shape : public DisplayObject {
   const Graphics& graphics() const { return graphics_; }
   std::optional<Rectangle> localBounds() const override { return graphics_.bounds(); }
 
+ protected:
+  bool keepLook() const override { return graphics_.keepCommands(); }
+
  private:
   Graphics graphics_;
 };

@@ -16,6 +16,7 @@ class Sprite : public DisplayObjectContainer {
 
  protected:
   std::optional<Rectangle> ownBounds() const override { return graphics_.bounds(); }
+  bool keepLook() const override { return graphics_.keepCommands(); }
 
  private:
   Graphics graphics_;

@@ -17,11 +17,11 @@ class TextField : public DisplayObject {
  public:
   TextField() = default;
 
-  const std::string& text() const { return text_; }
+  const std::string& text() const { return look_.text; }
   // Replaces the text; the whole new text takes the default text format.
   void setText(const std::string& text);
 
-  const TextFormat& defaultTextFormat() const { return defaultFormat_; }
+  const TextFormat& defaultTextFormat() const { return look_.defaultFormat; }
   void setDefaultTextFormat(const TextFormat& format);
   // Applies the attributes that `format` sets to the characters from `begin`
   // up to `end` (byte offsets; -1 means the start or the end of the text).
@@ -30,30 +30,30 @@ class TextField : public DisplayObject {
   // format where there is none).
   TextFormat formatAt(size_t index) const;
 
-  double width() const override { return width_; }
-  double height() const override { return height_; }
+  double width() const override { return look_.width; }
+  double height() const override { return look_.height; }
   void setWidth(double width);
   void setHeight(double height);
-  std::optional<Rectangle> localBounds() const override { return Rectangle{0, 0, width_, height_}; }
+  std::optional<Rectangle> localBounds() const override { return Rectangle{0, 0, look_.width, look_.height}; }
 
-  TextFieldType type() const { return type_; }
+  TextFieldType type() const { return look_.type; }
   void setType(TextFieldType type);
   bool selectable() const { return selectable_; }
   void setSelectable(bool selectable) { selectable_ = selectable; }
   // Sets the colour of the whole text and of the default text format.
   void setTextColor(uint32_t color);
-  bool border() const { return border_; }
+  bool border() const { return look_.border; }
   void setBorder(bool border);
-  uint32_t borderColor() const { return borderColor_; }
+  uint32_t borderColor() const { return look_.borderColor; }
   void setBorderColor(uint32_t color);
-  bool background() const { return background_; }
+  bool background() const { return look_.background; }
   void setBackground(bool background);
-  uint32_t backgroundColor() const { return backgroundColor_; }
+  uint32_t backgroundColor() const { return look_.backgroundColor; }
   void setBackgroundColor(uint32_t color);
 
   // Editing of an INPUT field that has the focus. The caret is a byte offset
   // on a character boundary; typed text takes the format around the caret.
-  size_t caret() const { return caret_; }
+  size_t caret() const { return look_.caret; }
   void insertText(const std::string& typed);
   void deleteBackward();
   void deleteForward();
@@ -69,18 +69,28 @@ class TextField : public DisplayObject {
   size_t previousBoundary(size_t offset) const;
   size_t nextBoundary(size_t offset) const;
 
-  std::string text_;
-  std::vector<TextFormat> formats_;  // one per byte of text_
-  TextFormat defaultFormat_;
-  double width_ = 100;
-  double height_ = 100;
-  TextFieldType type_ = TextFieldType::DYNAMIC;
+  // Everything that decides what the field shows.
+  struct Look {
+    std::string text;
+    std::vector<TextFormat> formats;  // one per byte of text
+    TextFormat defaultFormat;
+    double width = 100;
+    double height = 100;
+    TextFieldType type = TextFieldType::DYNAMIC;
+    bool border = false;
+    uint32_t borderColor = 0x000000;
+    bool background = false;
+    uint32_t backgroundColor = 0xFFFFFF;
+    size_t caret = 0;
+
+    bool operator==(const Look&) const = default;
+  };
+
+  bool keepLook() const override;
+
+  Look look_;
+  mutable Look keptLook_;
   bool selectable_ = true;
-  bool border_ = false;
-  uint32_t borderColor_ = 0x000000;
-  bool background_ = false;
-  uint32_t backgroundColor_ = 0xFFFFFF;
-  size_t caret_ = 0;
 };
 
 }  // namespace fl
