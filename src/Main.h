@@ -57,7 +57,10 @@ class Main : public fl::Sprite {
   int32_t accuracyArraySum(const AccuracyWindow& window);
   double median(std::vector<double>& values);
   TrialFile& parseTFile(const std::string& name);
-  Localization& setLocale(fl::TextStream& table, Localization& record, const std::optional<std::string>& language);
+  // What setLocale does when the table offers no column for the language.
+  enum class UnknownLanguage { IsAnError, TakesTheFirstLanguage };
+  Localization& setLocale(fl::TextStream& table, Localization& record, const std::optional<std::string>& language,
+                          UnknownLanguage unknown = UnknownLanguage::IsAnError);
 
   // Fields, in the order of the task's field table.
   bool debugFlag = false;
@@ -252,6 +255,8 @@ class Main : public fl::Sprite {
   void lastRestKey(int keyCode);
 
   void playSound(const fl::Sound& sound);
+  // CapsLock and Backspace pause and resume the task.
+  static bool isPauseKey(int keyCode);
 
   // Shared display steps (display.cpp).
   // Takes `object` off the task's display list when it is on it.
@@ -308,7 +313,9 @@ class Main : public fl::Sprite {
   void rewriteConfig();
   void stepVolume(bool up);
   void startSession();
+  void checkDisplaySize() const;
   void checkFingerCheckSetup() const;
+  void checkTrialTable(const std::string& name) const;
   void showFingerCheck();
   void completeFingerCheck();
   void leaveFingerCheck();

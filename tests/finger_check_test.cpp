@@ -1,6 +1,8 @@
 // The finger check at the start of every block and the phase instructions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Conversions.h"
 #include "Main.h"
 #include "fl/Keyboard.h"
@@ -255,6 +257,7 @@ TEST(PhaseScreen, TextFollowsTheBlocksFirstTrialAndCredit) {
     std::string firstTrial;       // the next row, or "" for none
     Value creditIncrement;
     std::string shown;
+    std::string blocksBefore = "";  // rows before the tested separator row
   } cases[] = {
       {"rapid hands, never a credit part", "2", "1\tfalse\t1002\t1\t999", "-", "Rapid \"hands\". Press \"any\" key."},
       {"forced hands", "2", "1\tfalse\t1001\t1\t1.2", "-", "Forced \"hands\". Press \"any\" key."},
@@ -271,13 +274,15 @@ TEST(PhaseScreen, TextFollowsTheBlocksFirstTrialAndCredit) {
        "Forced \"symbols\". Press \"any\" key."},
       {"stimulus 999", "2", "1\tfalse\t999\t1\t999", "-", "Press \"any\" key."},
       {"onset above 999", "-", "1\tfalse\t3\t1\t1000", "-", "Press \"any\" key."},
-      {"the separator row is the last row", "2", "", "-", "Forced \"symbols\". Press \"any\" key."},
+      {"the separator row is the last row", "2", "", "-", "Forced \"symbols\". Press \"any\" key.",
+       "1\t-\t-\t-\t-\n1\tfalse\t3\t1\t999\n"},
   };
   for (const auto& c : cases) {
-    std::string trials = "1\t" + c.separatorCredit + "\t-\t-\t-\n";
+    std::string trials = c.blocksBefore + "1\t" + c.separatorCredit + "\t-\t-\t-\n";
     if (!c.firstTrial.empty()) trials += c.firstTrial + "\n";
     FingerCheckRun check("R", trials);
     Main& task = check.task;
+    task.trialFileLine = static_cast<int32_t>(std::count(c.blocksBefore.begin(), c.blocksBefore.end(), '\n')) + 1;
     task.creditIncrement = c.creditIncrement;
     check.pressInFingerOrder(kRightOrder);
     check.run.host.frame();

@@ -302,11 +302,6 @@ TEST(TaskStartup, SetupErrorsEndTheStartWithAMessageNamingTheFile) {
          f.write("data/config.cfg", kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tDE\tY");
        },
        {"\"DE\"", "data/config.cfg", "locale/locale.txt", "EN, NL, FR"}},
-      {"no language after an empty last line",
-       [](const ExperimentFolder& f) {
-         f.write("data/config.cfg", kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY\n\n");
-       },
-       {"no language", "data/config.cfg", "locale/locale.txt", "EN, NL, FR"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 
 #include "Conversions.h"
 #include "Main.h"
+#include "Messages.h"
 #include "fl/FileSystem.h"
 #include "fl/Keyboard.h"
 #include "fl/Mouse.h"
@@ -60,8 +61,8 @@ std::optional<std::string> archiveFolderProblem(const std::string& id) {
 // would reach outside the participant's own folder.
 void copyArchivedTrialFiles(const std::string& id) {
   if (auto problem = archiveFolderProblem(id)) {
-    std::cerr << "No archived trial files copied: the participant ID \"" << id
-              << "\" cannot name a folder under archive/ (" << *problem << ")\n";
+    std::cerr << "No archived trial files copied: the participant ID " << quoteValue(id)
+              << " cannot name a folder under archive/ (" << *problem << ")\n";
     return;
   }
   for (int n = 1;; ++n) {
@@ -140,17 +141,24 @@ void Main::configScreenKey(int keyCode) {
 
 // The typed texts, exactly as typed, with Checked "Y". The new file is written
 // beside the old one and renamed over it, so that a failed write leaves the
-// old configuration whole.
+// old configuration whole, and no part-written new file behind.
 void Main::rewriteConfig() {
   configFile.close();
   configFile = fl::TextStream::openWrite(kNewConfigPath);
-  configFile.write(kConfigHeaderLine);
   std::string row;
   for (const auto& field : {inputFieldIdCode, inputFieldUserNickname, inputFieldAge, inputFieldSex, inputFieldHand,
                             inputFieldDisplayWidth, inputFieldDisplayHeight, inputFieldLanguage})
     row += field->text() + "\t";
-  configFile.write(row + "Y");
-  configFile.close();
+  try {
+    configFile.write(kConfigHeaderLine);
+    configFile.write(row + "Y");
+    configFile.close();
+  } catch (const fl::Error&) {
+    configFile = fl::TextStream();
+    std::error_code ignored;
+    std::filesystem::remove(kNewConfigPath, ignored);
+    throw;
+  }
   std::error_code error;
   std::filesystem::rename(kNewConfigPath, kConfigPath, error);
   if (error) throw fl::Error("cannot rename " + kNewConfigPath + " to " + kConfigPath + ": " + error.message());

@@ -44,9 +44,11 @@ void Main::pauseStep() {
     timingMessageField->setText(*locale.pausedMessage);
 }
 
+bool Main::isPauseKey(int keyCode) { return keyCode == fl::Keyboard::CAPS_LOCK || keyCode == fl::Keyboard::BACKSPACE; }
+
 void Main::onKeyDown(fl::KeyboardEvent& event) {
   int k = event.keyCode;
-  if (k == fl::Keyboard::CAPS_LOCK || k == fl::Keyboard::BACKSPACE) {
+  if (isPauseKey(k)) {
     if (currentState != State::Paused) {
       resumeState = currentState;
       currentState = State::Paused;

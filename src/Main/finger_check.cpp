@@ -36,7 +36,7 @@ const Hand& handOf(const std::optional<std::string>& hand) {
   if (hand == "R") return kRightHand;
   if (hand == "L") return kLeftHand;
   throw fl::Error("data/config.cfg: the hand must be R or L, but the Hand column holds " +
-                  (hand ? "\"" + *hand + "\"" : std::string("nothing")));
+                  (hand ? quoteValue(*hand) : std::string("nothing")));
 }
 
 // The first finger whose button has not been accepted yet; null once all are.
@@ -60,15 +60,25 @@ std::string instructionPart(const TrialFile& table, const Localization& locale, 
 
 }  // namespace
 
-// Checked before a session starts: a hand of "R" or "L" and the key codes of
-// buttons 1 to 4 (the key map's 0 stands for a missing or unreadable code,
-// which no key can give).
+// Checked before a session starts: a hand of "R" or "L" and four different
+// key codes for buttons 1 to 4, none of them a pause key (the key map's 0
+// stands for a missing or unreadable code, which no key can give). Otherwise
+// a finger or a target could never be answered.
 void Main::checkFingerCheckSetup() const {
   handOf(config.hand);
-  for (int button = 1; button <= 4; ++button)
-    if (buttonCode.get(button) == 0)
+  for (int button = 1; button <= 4; ++button) {
+    int32_t code = buttonCode.get(button);
+    if (code == 0)
       throw fl::Error("data/keymap.cfg: the finger check needs the key codes of buttons 1 to 4, but button " +
                       toText(button) + " has none");
+    if (isPauseKey(code))
+      throw fl::Error("data/keymap.cfg: button " + toText(button) + " has the key code " + toText(code) +
+                      ", which pauses the task (CapsLock 20 and Backspace 8 are the pause keys)");
+    for (int earlier = 1; earlier < button; ++earlier)
+      if (buttonCode.get(earlier) == code)
+        throw fl::Error("data/keymap.cfg: buttons " + toText(earlier) + " and " + toText(button) +
+                        " both have the key code " + toText(code) + "; buttons 1 to 4 need four different keys");
+  }
 }
 
 void Main::fingerCheckFrame() {
@@ -92,7 +102,7 @@ void Main::showFingerCheck() {
   if (!contains(box.get(1)))
     for (int button = 1; button <= 4; ++button) addChild(box.get(button));
   if (!contains(creditScoreField) && tFile.credit) {
-    creditScoreField->setY(boxY + toInteger(config.scaleHt));
+    creditScoreField->setY(addInt(boxY, toInteger(config.scaleHt)));
     addChild(creditScoreField);
   }
   if (contains(fingers)) return;
@@ -106,7 +116,7 @@ void Main::showFingerCheck() {
   fingerMessageField->setWidth(W);
   fingerMessageField->setHeight(H * 0.1);
   fingerMessageField->setX((W - messageField->width()) * 0.5);
-  fingerMessageField->setY(boxY - 50);
+  fingerMessageField->setY(addInt(boxY, -50));
   addChild(fingerMessageField);
 }
 

@@ -63,12 +63,23 @@ std::string joined(const std::vector<std::string>& cells, size_t from) {
   return text;
 }
 
+// Why the header `languages` of `table` gives no column for `language`.
+std::string missingLanguage(const std::string& table, const std::optional<std::string>& language,
+                            const std::vector<std::string>& languages) {
+  std::string offered = languages.size() > 1 ? ", whose first line offers " + quoteValue(joined(languages, 1))
+                                             : ", whose first line names no language";
+  if (!language) return "data/config.cfg sets no language (its last line has no Lang column) for " + table + offered;
+  return "the language " + quoteValue(*language) + " of data/config.cfg is not in " + table + offered;
+}
+
 }  // namespace
 
 // Reads the table into `record`: the header picks the column of `language`,
-// each later line sets the text of its key ("|" becomes a line break).
+// each later line sets the text of its key ("|" becomes a line break). A
+// language that the header does not offer is an error, or, when `unknown`
+// says so, a note on stderr and the first language's texts.
 Localization& Main::setLocale(fl::TextStream& table, Localization& record,
-                              const std::optional<std::string>& language) {
+                              const std::optional<std::string>& language, UnknownLanguage unknown) {
   lineNum = 0;
   size_t column = 1;
   std::string header;
@@ -83,11 +94,11 @@ Localization& Main::setLocale(fl::TextStream& table, Localization& record,
     if (column < languages.size()) std::cout << "Main.setLocale: " << languages[column] << std::endl;
   }
   if (column >= languages.size()) {
-    std::string offered = ", whose first line offers: " + joined(languages, 1);
-    if (!language)
-      throw fl::Error("data/config.cfg sets no language (its last line has no Lang column) for " + table.path() +
-                      offered);
-    throw fl::Error("the language \"" + *language + "\" of data/config.cfg is not in " + table.path() + offered);
+    std::string problem = missingLanguage(table.path(), language, languages);
+    // A header that names no language at all has no texts to fall back on.
+    if (unknown == UnknownLanguage::IsAnError || languages.size() < 2) throw fl::Error(problem);
+    column = 1;
+    std::cerr << problem << "; the texts come from its first language, " << quoteValue(languages[column]) << "\n";
   }
   lineNum = 1;
   readEachLine(table, [&](const std::string& line) {

@@ -1,6 +1,9 @@
 // The power screen and the volume test, the first two screens of a session.
 // Enter on the volume test starts the session: it takes the first free
 // session number, reads that session's trial file and creates its data file.
+#include <cmath>
+#include <utility>
+
 #include "Conversions.h"
 #include "Main.h"
 #include "Messages.h"
@@ -100,9 +103,11 @@ void Main::stepVolume(bool up) {
   playSound(*beep);
 }
 
-// The set-up that every block's finger check needs is checked first, so that
-// a session that could not run uses up no session number.
+// The set-up that the session needs (the display size, the hand and the key
+// map, then its trial file) is checked before the data file is created, so
+// that a session that could not run uses up no session number.
 void Main::startSession() {
+  checkDisplaySize();
   checkFingerCheckSetup();
   takeOff(sessionMessageField);
   takeOff(subjectMessageField);
@@ -111,8 +116,21 @@ void Main::startSession() {
     sessionStr = threeDigits(session);
   }
   parseTFile(sessionStr);
+  checkTrialTable(sessionStr);
   fout = fl::TextStream::openWrite("data/" + sessionStr + ".dat");
   fout.write(kDataFileHeader + currentDateTime() + "\n");
   fout.close();
   currentState = State::Instructions;
+}
+
+// The boxes and pictures are laid out in centimetres of the display, so each
+// size must be a positive number of them.
+void Main::checkDisplaySize() const {
+  const std::pair<const char*, double> sizes[] = {{"width (WtCM)", config.displayWidthCM},
+                                                  {"height (HtCM)", config.displayHeightCM}};
+  for (const auto& [name, centimetres] : sizes)
+    if (!(std::isfinite(centimetres) && centimetres > 0))
+      throw fl::Error(std::string("data/config.cfg: the display ") + name +
+                      " must be a positive number of centimetres, but it reads as " +
+                      (std::isnan(centimetres) ? std::string("no number") : toText(centimetres)));
 }

@@ -62,16 +62,14 @@ void Main::presentRapidTrial() {
 }
 
 // The block ends on reaching a separator row or the end of the table; a
-// qualifying block appends its duration to the block-time file at once.
+// qualifying block appends its duration to the block-time file at once, as
+// a whole line.
 void Main::endRapidBlock() {
   restStartTime = now();
   blockDuration = now() - blockStartTime;
   bool atSeparator = trialFileLine < lineNum;  // a row before the table's end ends a block only as a separator
   if (atSeparator) resetAccuracyWindow();
-  if (blockTimeQualifies(atSeparator)) {
-    blockTimeFile.write(toText(blockDuration) + "\n");
-    blockTimeFile.flush();
-  }
+  if (blockTimeQualifies(atSeparator)) blockTimeFile.appendLine(toText(blockDuration) + "\n");
   currentState = State::Rest;
 }
 
@@ -88,8 +86,8 @@ bool Main::blockTimeQualifies(bool atSeparator) const {
 void Main::penaltyStep() {
   if (errorBox->graphics().commands().empty()) {
     errorBox->graphics().beginFill(boxErrorColor, 1);
-    errorBox->graphics().drawRect(stimX - kErrorFrameWidth, stimY - kErrorFrameWidth, stimWidth + 2 * kErrorFrameWidth,
-                                  stimHeight + 2 * kErrorFrameWidth);
+    errorBox->graphics().drawRect(addInt(stimX, -kErrorFrameWidth), addInt(stimY, -kErrorFrameWidth),
+                                  addInt(stimWidth, 2 * kErrorFrameWidth), addInt(stimHeight, 2 * kErrorFrameWidth));
   }
   takeOff(svgStimulus);
   addChild(errorBox);

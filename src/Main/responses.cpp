@@ -50,8 +50,8 @@ int Main::responseButton(int keyCode) const {
 }
 
 // Opens the session data file, appends the line of press `index` on `row`
-// and closes the file, so that the line reaches the operating system before
-// the next event.
+// whole or not at all and closes the file, so that the line reaches the
+// operating system before the next event.
 void Main::appendDataLine(int row, size_t index) {
   Value target = tFile.targetButton.get(row);
   bool correct = response.pressed.get(index) == target;
@@ -61,7 +61,7 @@ void Main::appendDataLine(int row, size_t index) {
                 toText(responseNumber), toText(response.pressed.get(index)), toText(response.RT.get(index)),
                 toText(correct ? 1 : 0), toText(tally), toText(creditScore)});
   fout = fl::TextStream::openAppend("data/" + sessionStr + ".dat");
-  fout.write(line);
+  fout.appendLine(line);
   fout.close();
 }
 

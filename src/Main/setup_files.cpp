@@ -5,6 +5,7 @@
 
 #include "Conversions.h"
 #include "Main.h"
+#include "Messages.h"
 #include "TextFiles.h"
 #include "fl/FileSystem.h"
 
@@ -40,13 +41,17 @@ void Main::readSettings() {
     return;
   }
   const double defaultDuration = timedResponseTrialDuration;
+  std::string found;
   settingsFile = fl::TextStream::openRead(kSettingsPath);
   readEachLine(settingsFile, [&](const std::string& line) {
-    timedResponseTrialDuration = parseNumber(fieldAt(splitFields(line), 0));
+    found = splitFields(line).front();
+    timedResponseTrialDuration = parseNumber(found);
   });
-  // A trial without a finite length would never end: keep the default.
-  if (!std::isfinite(timedResponseTrialDuration)) {
-    std::cerr << kSettingsPath << ": the last line holds no number; timed-response trials last the default "
+  // A trial without a finite length would never end, and one of no length
+  // would be skipped: keep the default.
+  if (!(std::isfinite(timedResponseTrialDuration) && timedResponseTrialDuration > 0)) {
+    std::cerr << kSettingsPath << ": the last line holds " << (found.empty() ? "nothing" : quoteValue(found))
+              << ", which is no positive number of seconds; timed-response trials last the default "
               << toText(defaultDuration) << " s\n";
     timedResponseTrialDuration = defaultDuration;
   }

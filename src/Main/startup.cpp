@@ -37,8 +37,13 @@ void Main::startUp() {
   openConfig();
   readBlockTimes();
   readConfig();
+  // A configuration that the configuration screen is due to correct (a
+  // column shifted by a decimal comma or an emptied field, a damaged file)
+  // must not stop the start on its language.
+  bool configScreenDue = currentState == State::ConfigScreen || config.checked != "Y";
   fl::TextStream localeTable = fl::TextStream::openRead("locale/locale.txt");
-  setLocale(localeTable, locale, config.language);
+  setLocale(localeTable, locale, config.language,
+            configScreenDue ? UnknownLanguage::TakesTheFirstLanguage : UnknownLanguage::IsAnError);
   writeNickname();
   int W = stage.stageWidth();
   int H = stage.stageHeight();

@@ -1,5 +1,8 @@
 #include "fl/TextStream.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -7,20 +10,21 @@
 
 namespace fl {
 
-TextStream TextStream::open(const std::string& path, const char* mode, const char* purpose) {
+TextStream TextStream::open(const std::string& path, const char* flags, Mode mode, const char* purpose) {
   TextStream stream;
   stream.path_ = path;
-  stream.reading_ = mode[0] == 'r';
-  stream.file_.reset(std::fopen(path.c_str(), mode));
+  stream.mode_ = mode;
+  stream.file_.reset(std::fopen(path.c_str(), flags));
   if (!stream.file_) throw Error("cannot open " + path + " for " + purpose + ": " + std::strerror(errno));
   return stream;
 }
 
-TextStream TextStream::openRead(const std::string& path) { return open(path, "rb", "reading"); }
+TextStream TextStream::openRead(const std::string& path) { return open(path, "rb", Mode::Read, "reading"); }
 
-TextStream TextStream::openWrite(const std::string& path) { return open(path, "wb", "writing"); }
+TextStream TextStream::openWrite(const std::string& path) { return open(path, "wb", Mode::Write, "writing"); }
 
-TextStream TextStream::openAppend(const std::string& path) { return open(path, "ab", "appending"); }
+// Open for reading too, so that the first write can look at the last byte.
+TextStream TextStream::openAppend(const std::string& path) { return open(path, "a+b", Mode::Append, "appending"); }
 
 void TextStream::fail(const std::string& what) const {
   throw Error("cannot " + what + " " + (path_.empty() ? std::string("a closed file") : path_) + ": " +
@@ -28,7 +32,7 @@ void TextStream::fail(const std::string& what) const {
 }
 
 std::string TextStream::readLine() {
-  if (!file_ || !reading_) {
+  if (!file_ || mode_ != Mode::Read) {
     errno = EBADF;
     fail("read from");
   }
@@ -46,22 +50,62 @@ std::string TextStream::readLine() {
   return line;
 }
 
+std::string TextStream::lineEndOwed() const {
+  if (mode_ != Mode::Append || wroteBefore_) return "";
+  int fd = fileno(file_.get());
+  struct stat status;
+  char last;
+  if (fstat(fd, &status) != 0 || status.st_size == 0 || pread(fd, &last, 1, status.st_size - 1) != 1) return "";
+  return last == '\n' ? "" : "\n";
+}
+
 void TextStream::write(std::string_view text) {
-  if (!file_ || reading_) {
+  if (!file_ || mode_ == Mode::Read) {
     errno = EBADF;
     fail("write to");
   }
-  if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size()) fail("write to");
+  if (text.empty()) return;
+  std::string lineEnd = lineEndOwed();
+  if (std::fwrite(lineEnd.data(), 1, lineEnd.size(), file_.get()) != lineEnd.size() ||
+      std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size())
+    fail("write to");
+  wroteBefore_ = true;
+}
+
+void TextStream::appendLine(std::string_view line) {
+  if (!file_ || mode_ != Mode::Append) {
+    errno = EBADF;
+    fail("append a line to");
+  }
+  flush();
+  int fd = fileno(file_.get());
+  struct stat before;
+  if (fstat(fd, &before) != 0) fail("append a line to");
+  std::string text = lineEndOwed() + std::string(line);
+  ssize_t written = ::write(fd, text.data(), text.size());
+  if (written == static_cast<ssize_t>(text.size())) {
+    wroteBefore_ = true;
+    return;
+  }
+  std::string what = written < 0 ? std::strerror(errno)
+                                 : "the write stopped after " + std::to_string(written) + " of " +
+                                       std::to_string(text.size()) + " bytes";
+  // A failed write has written nothing; a short one leaves part of the line.
+  if (::ftruncate(fd, before.st_size) != 0 && written > 0)
+    what += "; part of the line is left in the file, as cutting it back failed: " + std::string(std::strerror(errno));
+  else
+    what += "; the file keeps its length before the line";
+  throw Error("cannot write to " + path_ + ": " + what);
 }
 
 void TextStream::flush() {
-  if (file_ && !reading_ && std::fflush(file_.get()) != 0) fail("write to");
+  if (file_ && mode_ != Mode::Read && std::fflush(file_.get()) != 0) fail("write to");
 }
 
 void TextStream::close() {
   if (!file_) return;
   std::FILE* file = file_.release();
-  if (std::fclose(file) != 0 && !reading_) fail("finish writing");
+  if (std::fclose(file) != 0 && mode_ != Mode::Read) fail("finish writing");
 }
 
 }  // namespace fl

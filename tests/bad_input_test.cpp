@@ -1,0 +1,421 @@
+// Damaged files, full disks and odd values: a configuration that the
+// configuration screen can still correct, data lines written whole, block
+// times that keep their own lines, short error messages, and set-up values
+// that would make a session impossible refused before it takes its number.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <optional>
+
+#include "Main.h"
+#include "Messages.h"
+#include "fl/Error.h"
+#include "fl/Keyboard.h"
+#include "support/FileSizeLimit.h"
+#include "support/TaskHarness.h"
+
+namespace {
+
+const std::string kLocale = "key\tEN\tNL\tFR\npaused\tPaused\tPauze\tPause\n";
+const std::string kSeparator = "1\t-\t-\t-\t-\n";
+const std::string kDataHeader =
+    "Subject\tSession\tBlock\tStamp\tTrial\tDesOnset\tRecOnset\tStimulus\tTargetButton\tResponseNum\t"
+    "ResponseButton\tRT\tCorrect\tTally\tCredit\t2019-05-07 09:30:05\n";
+
+using Prepare = std::function<void(const ExperimentFolder&)>;
+
+// A configuration file whose row holds `width`, `height`, `language` and
+// `checked` after the default participant.
+std::string configRow(const std::string& width, const std::string& height, const std::string& language = "EN",
+                      const std::string& checked = "Y") {
+  return kConfigHeader + "000\tAnon\t18\tF\tR\t" + width + "\t" + height + "\t" + language + "\t" + checked;
+}
+
+// The text of the fl::Error that `act` raises, or null when it raises none.
+std::optional<std::string> errorOf(const std::function<void()>& act) {
+  try {
+    act();
+  } catch (const fl::Error& error) {
+    return error.what();
+  }
+  return std::nullopt;
+}
+
+bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A saved configuration, the first trial file and the small locale table,
+// changed by `prepare`, then started.
+Main& startPrepared(TaskRun& run, const Prepare& prepare) {
+  run.folder.saveConfiguration();
+  run.folder.write("locale/locale.txt", kLocale);
+  if (prepare) prepare(run.folder);
+  return run.start();
+}
+
+// From the power screen's first frame through the volume test to the Enter
+// that starts the session.
+void startSession(TaskRun& run) {
+  run.host.frame();
+  run.host.key(fl::Keyboard::ENTER);
+  run.host.key(fl::Keyboard::ENTER);
+}
+
+// A task that has read `trials` on its first rapid-response picture, shown
+// 4.301 s into the run; the block clock started at 4 s.
+struct RapidBlock : TrialSession {
+  explicit RapidBlock(const std::string& trials) : TrialSession(trials) {
+    run.host.advance(1000);
+    task.currentState = State::InitialWait;
+    task.startTime = seconds();
+    after(3000);
+    after(301);
+  }
+  // A correct press at 5 s, and the frame at 5.37 s that moves on from it.
+  void answerAndEndBlock(int button) {
+    run.host.advance(5000 - run.host.nowMilliseconds());
+    press(button);
+    after(370);
+  }
+};
+
+}  // namespace
+
+// A decimal comma or an emptied field shifts the configuration's columns, so
+// the language column may hold anything; an empty or damaged file gives no
+// language at all.
+TEST(DamagedConfiguration, OpensTheConfigurationScreenInTheFirstLanguageUntilSaved) {
+  const struct {
+    const char* name;
+    std::string config;
+    bool firstTrialFile;
+    const char* named;  // in the stderr line, or in the error
+    bool configScreen;  // else the start ends with an error
+  } cases[] = {
+      {"decimal comma in the height", configRow("29.3", "16,7"), true, "the language \"7\"", true},
+      {"emptied nickname", kConfigHeader + "000\t\t18\tF\tR\t29.3\t16.7\tEN\tY", true, "the language \"Y\"", true},
+      {"empty file", "", true, "sets no language", true},
+      {"header only", kConfigHeader, true, "the language \"Lang\"", true},
+      {"empty last line", configRow("29.3", "16.7") + "\n\n", true, "sets no language", true},
+      {"garbled", std::string("\x7f" "ELF\x02\x01\0\0\xff\xfe\n\x13\x37,\t", 15), true, "sets no language", true},
+      {"unknown language, not saved", configRow("29.3", "16.7", "DE", "N"), true, "\"DE\"", true},
+      {"unknown language, no first trial file", configRow("29.3", "16.7", "DE"), false, "\"DE\"", true},
+      {"unknown language, saved", configRow("29.3", "16.7", "DE"), true, "\"DE\"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskRun run;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Main* task = nullptr;
+    auto error = errorOf([&] {
+      task = &startPrepared(run, [&](const ExperimentFolder& folder) {
+        folder.write("data/config.cfg", c.config);
+        if (!c.firstTrialFile) folder.remove("tfiles/001.tfl");
+      });
+    });
+    std::string errors = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    if (!c.configScreen) {
+      ASSERT_TRUE(error) << "the start went on";
+      EXPECT_TRUE(holds(*error, c.named)) << *error;
+      EXPECT_TRUE(holds(*error, "data/config.cfg")) << *error;
+      EXPECT_TRUE(holds(*error, "\"EN, NL, FR\"")) << *error;
+      EXPECT_EQ(errors, "");
+      continue;
+    }
+    ASSERT_FALSE(error) << *error;
+    EXPECT_EQ(task->currentState, State::ConfigScreen);
+    EXPECT_EQ(task->locale.pausedMessage, "Paused") << "the first language's text";
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_TRUE(holds(errors, c.named)) << errors;
+    EXPECT_TRUE(holds(errors, "locale/locale.txt")) << errors;
+    EXPECT_TRUE(holds(errors, "first language, \"EN\"")) << errors;
+    run.host.frame();
+    EXPECT_TRUE(holds(task->messageField->text(), "enter configuration information")) << "the screen is drawn";
+    EXPECT_EQ(run.folder.read("data/config.cfg"), c.config) << "left for the screen to rewrite";
+  }
+}
+
+TEST(DamagedConfiguration, AKnownLanguageOpensTheScreenWithoutANote) {
+  TaskRun run;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Main& task = startPrepared(run, [](const ExperimentFolder& folder) {
+    folder.write("data/config.cfg", configRow("29.3", "16.7", "NL", "N"));
+  });
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(task.currentState, State::ConfigScreen);
+  EXPECT_EQ(task.locale.pausedMessage, "Pauze");
+}
+
+// Each case fills the disk (a file size limit) with `room` bytes left in the
+// file, then writes its line: the line is written whole or not at all.
+TEST(FullDisk, DataAndBlockTimeLinesAreWrittenWholeOrNotAtAll) {
+  const struct {
+    const char* name;
+    std::string path;
+    std::string before;
+    rlim_t room;
+  } cases[] = {
+      {"data line, no room", "data/001.dat", kDataHeader, 0},
+      {"data line, room for part of it", "data/001.dat", kDataHeader, 10},
+      {"block-time line, no room", "data/bt.dat", "35.2\n", 0},
+      {"block-time line, room for part of it", "data/bt.dat", "35.2\n", 2},
+      {"block-time line after an unended line, room for its line end", "data/bt.dat", "35.2\n40.1", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RapidBlock block(kSeparator + "1\tfalse\t1\t1\t999\n");
+    block.run.folder.write("data/001.dat", kDataHeader);
+    block.run.folder.write(c.path, c.before);
+    auto error = errorOf([&] {
+      std::optional<FileSizeLimit> limit;
+      if (c.path == "data/001.dat") limit.emplace(c.before.size() + c.room);
+      block.run.host.advance(5000 - block.run.host.nowMilliseconds());
+      block.press(1);
+      if (c.path == "data/bt.dat") limit.emplace(c.before.size() + c.room);
+      block.after(370);
+    });
+    ASSERT_TRUE(error) << "the line was written";
+    EXPECT_TRUE(holds(*error, "cannot write to " + c.path)) << *error;
+    EXPECT_EQ(block.run.folder.read(c.path), c.before);
+  }
+}
+
+TEST(FullDisk, AFailedConfigurationRewriteLeavesNoNewFileBehind) {
+  TaskRun run;
+  run.folder.write("locale/locale.txt", kLocale);
+  Main& task = run.start();
+  run.host.frame();
+  std::string before = run.folder.read("data/config.cfg");
+  task.inputFieldIdCode->setText("P9");
+  auto error = errorOf([&] {
+    FileSizeLimit full(0);
+    run.host.key(fl::Keyboard::ESCAPE);
+  });
+  ASSERT_TRUE(error);
+  EXPECT_TRUE(holds(*error, "data/config.cfg.new")) << *error;
+  EXPECT_FALSE(run.folder.exists("data/config.cfg.new"));
+  EXPECT_EQ(run.folder.read("data/config.cfg"), before);
+  EXPECT_FALSE(run.host.exitCode);
+}
+
+// A block of 1.37 s whose time qualifies (a symbol picture) or does not (a
+// hand picture), after files that may lack their last line end.
+TEST(UnendedLastLine, AppendingEndsItBeforeTheNewLine) {
+  auto dataLine = [](const std::string& stimulus) {
+    return "000\t001\t1\t5\t1\t999\t99.9\t" + stimulus + "\t1\t0\t1\t0.699\t1\t1\t0\n";
+  };
+  const struct {
+    const char* name;
+    std::string stimulus;
+    std::string dataBefore, blockTimesBefore;
+    std::string dataAfter, blockTimesAfter;
+  } cases[] = {
+      {"block times without the last line end", "1", kDataHeader, "35.2\n40.1", kDataHeader + dataLine("1"),
+       "35.2\n40.1\n1.37\n"},
+      {"block times with the last line end", "1", kDataHeader, "35.2\n40.1\n", kDataHeader + dataLine("1"),
+       "35.2\n40.1\n1.37\n"},
+      {"no block times yet", "1", kDataHeader, "", kDataHeader + dataLine("1"), "1.37\n"},
+      {"no block time to write", "1001", kDataHeader, "35.2\n40.1", kDataHeader + dataLine("1001"), "35.2\n40.1"},
+      {"data header without its line end", "1", "Subject\tSession", "", "Subject\tSession\n" + dataLine("1"),
+       "1.37\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RapidBlock block(kSeparator + "1\tfalse\t" + c.stimulus + "\t1\t999\n");
+    block.run.folder.write("data/001.dat", c.dataBefore);
+    block.run.folder.write("data/bt.dat", c.blockTimesBefore);
+    block.answerAndEndBlock(1);
+    ASSERT_EQ(block.task.currentState, State::Rest);
+    EXPECT_EQ(block.run.folder.read("data/001.dat"), c.dataAfter);
+    EXPECT_EQ(block.run.folder.read("data/bt.dat"), c.blockTimesAfter);
+  }
+}
+
+TEST(QuoteValue, QuotesAtMost200BytesAndNeverHalfACharacter) {
+  const std::string kLong(1500, 'x');
+  const std::string kAccents = std::string(199, 'e') + "\xc3\xa9\xc3\xa9";  // 199 bytes, then two 2-byte characters
+  const struct {
+    std::string value;
+    std::string quoted;
+  } cases[] = {
+      {"", "\"\""},
+      {"DE", "\"DE\""},
+      {std::string(200, 'x'), "\"" + std::string(200, 'x') + "\""},
+      {kLong, "\"" + std::string(200, 'x') + "...\" (1500 bytes)"},
+      {kAccents, "\"" + std::string(199, 'e') + "...\" (203 bytes)"},
+  };
+  for (const auto& [value, quoted] : cases) EXPECT_EQ(quoteValue(value), quoted);
+}
+
+// A value of 1,500 characters in each file that the task quotes in a
+// message: the message holds its first 200 and stays short.
+TEST(LongValues, MessagesQuoteAtMost200CharactersOfAValue) {
+  const std::string kLong(1500, 'x');
+  const struct {
+    const char* name;
+    Prepare prepare;
+    bool toSessionStart;
+  } cases[] = {
+      {"language", [&](const ExperimentFolder& f) { f.write("data/config.cfg", configRow("29.3", "16.7", kLong)); },
+       false},
+      {"languages of the locale table",
+       [&](const ExperimentFolder& f) {
+         f.write("locale/locale.txt", "key\t" + kLong + "\n");
+         f.write("data/config.cfg", configRow("29.3", "16.7", "EN"));
+       },
+       false},
+      {"hand",
+       [&](const ExperimentFolder& f) {
+         f.write("data/config.cfg", kConfigHeader + "000\tAnon\t18\tF\t" + kLong + "\t29.3\t16.7\tEN\tY");
+       },
+       true},
+      {"target of a rapid-response row",
+       [&](const ExperimentFolder& f) { f.write("tfiles/001.tfl", kSeparator + "1\tfalse\t1\t" + kLong + "\t999\n"); },
+       true},
+      {"settings value", [&](const ExperimentFolder& f) { f.write("data/settings.cfg", "duration\n" + kLong); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskRun run;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    auto error = errorOf([&] {
+      startPrepared(run, c.prepare);
+      if (c.toSessionStart) startSession(run);
+    });
+    std::string message = error ? *error : testing::internal::GetCapturedStderr();
+    if (error) testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(holds(message, "\"" + std::string(200, 'x') + "...\" (1500 bytes)")) << message;
+    EXPECT_LT(message.size(), 600u) << message;
+  }
+}
+
+TEST(DisplaySize, ASizeThatIsNoPositiveNumberIsAnErrorAtTheSessionStart) {
+  const struct {
+    const char* width;
+    const char* height;
+    const char* named;
+  } cases[] = {
+      {"29.3", "0", "height (HtCM) must be a positive number of centimetres, but it reads as 0"},
+      {"29.3", "-16.7", "height (HtCM) must be a positive number of centimetres, but it reads as -16.7"},
+      {"29.3", "NaN", "height (HtCM) must be a positive number of centimetres, but it reads as no number"},
+      {"29.3", "1e999", "height (HtCM) must be a positive number of centimetres, but it reads as Infinity"},
+      {"0", "16.7", "width (WtCM) must be a positive number of centimetres, but it reads as 0"},
+      {"-0", "16.7", "width (WtCM) must be a positive number of centimetres, but it reads as -0"},
+  };
+  for (const auto& [width, height, named] : cases) {
+    SCOPED_TRACE(std::string(width) + " x " + height);
+    TaskRun run;
+    startPrepared(run, [&](const ExperimentFolder& f) { f.write("data/config.cfg", configRow(width, height)); });
+    auto error = errorOf([&] { startSession(run); });
+    ASSERT_TRUE(error) << "the session started";
+    EXPECT_TRUE(holds(*error, "data/config.cfg")) << *error;
+    EXPECT_TRUE(holds(*error, named)) << *error;
+    EXPECT_FALSE(run.folder.exists("data/001.dat"));
+  }
+}
+
+// Sizes of 1e-300 cm give scales beyond the Int range: the layout takes the
+// nearest bound, and the sums on it wrap around instead of overflowing.
+TEST(DisplaySize, TinySizesLayOutWithWrappingIntSums) {
+  TaskRun run;
+  Main& task = startPrepared(run, [](const ExperimentFolder& f) {
+    f.write("data/config.cfg", configRow("1e-300", "1e-300"));
+    f.write("tfiles/001.tfl", "1\t2\t-\t-\t-\n1\tfalse\t1\t2\t999\n");
+  });
+  EXPECT_EQ(task.boxY, INT_MAX);
+  EXPECT_EQ(task.stimWidth, INT_MAX);
+  startSession(run);
+  run.host.frame();
+  ASSERT_EQ(task.currentState, State::Instructions);
+  EXPECT_EQ(task.creditScoreField->y(), -2) << "INT_MAX + INT_MAX";
+  for (int button = 1; button <= 4; ++button) run.host.key(kButtonKey[button]);
+  run.host.frame();
+  run.host.key(fl::Keyboard::SPACE);
+  run.host.advance(3000);
+  run.host.frame();
+  run.host.advance(301);
+  run.host.frame();
+  ASSERT_EQ(task.currentState, State::StimulusWait);
+  run.host.key(kButtonKey[1]);
+  run.host.frame();
+  const auto& frame = task.errorBox->graphics().commands();
+  ASSERT_EQ(frame.size(), 1u);
+  EXPECT_EQ(frame[0].rect.width, INT_MIN + 9) << "INT_MAX + 10";
+}
+
+TEST(SessionSetup, ValuesThatMakeASessionImpossibleAreErrorsBeforeItsDataFile) {
+  const struct {
+    const char* name;
+    std::string path;
+    std::string content;
+    std::vector<std::string> named;
+  } cases[] = {
+      {"one code for all buttons", "data/keymap.cfg", "70\t70\t70\t70",
+       {"data/keymap.cfg", "buttons 1 and 2 both have the key code 70"}},
+      {"two buttons share a code", "data/keymap.cfg", "70\t84\t70\t74",
+       {"data/keymap.cfg", "buttons 1 and 3 both have the key code 70"}},
+      {"CapsLock as a response key", "data/keymap.cfg", "70\t84\t89\t20",
+       {"data/keymap.cfg", "button 4 has the key code 20, which pauses the task"}},
+      {"Backspace as a response key", "data/keymap.cfg", "8\t84\t89\t74",
+       {"data/keymap.cfg", "button 1 has the key code 8, which pauses the task"}},
+      {"empty trial file", "tfiles/001.tfl", "", {"tfiles/001.tfl holds no trial row"}},
+      {"only a separator row", "tfiles/001.tfl", kSeparator, {"tfiles/001.tfl holds no trial row"}},
+      {"only separator rows", "tfiles/001.tfl", kSeparator + "2\t3\t-\t-\t-\n", {"tfiles/001.tfl holds no trial row"}},
+      {"only the first row", "tfiles/001.tfl", "1\tfalse\t1\t1\t999\n", {"tfiles/001.tfl holds no trial row"}},
+      {"rapid-response target 5", "tfiles/001.tfl", kSeparator + "1\tfalse\t1\t1\t999\n1\tfalse\t2\t5\t999\n",
+       {"tfiles/001.tfl, row 3", "target button from 1 to 4", "\"5\""}},
+      {"rapid-response target 0", "tfiles/001.tfl", kSeparator + "1\tfalse\t1\t0\t999\n", {"row 2", "\"0\""}},
+      {"rapid-response target that is no number", "tfiles/001.tfl", kSeparator + "1\tfalse\t1\tleft\t999\n",
+       {"row 2", "\"left\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskRun run;
+    startPrepared(run, [&](const ExperimentFolder& f) { f.write(c.path, c.content); });
+    auto error = errorOf([&] { startSession(run); });
+    ASSERT_TRUE(error) << "the session started";
+    for (const auto& part : c.named) EXPECT_TRUE(holds(*error, part)) << *error;
+    EXPECT_FALSE(run.folder.exists("data/001.dat")) << "no session number used up";
+  }
+}
+
+TEST(SessionSetup, ATargetOnATimedRowOrWithALeadingButtonNumberIsAccepted) {
+  const std::string trials = kSeparator + "1\tfalse\t1\tleft\t0.8\n1\tfalse\t1\t2.0\t999\n";
+  TaskRun run;
+  Main& task = startPrepared(run, [&](const ExperimentFolder& f) { f.write("tfiles/001.tfl", trials); });
+  startSession(run);
+  EXPECT_EQ(task.currentState, State::Instructions);
+  EXPECT_TRUE(run.folder.exists("data/001.dat"));
+}
+
+TEST(SessionSetup, ASettingsValueThatIsNoPositiveNumberKeepsTheDefaultAndIsNamed) {
+  const struct {
+    std::string content;
+    const char* named;
+  } cases[] = {
+      {"timedResponseTrialDuration\n-5", "\"-5\""},
+      {"timedResponseTrialDuration\n0", "\"0\""},
+      {"timedResponseTrialDuration\n1e999", "\"1e999\""},
+      {"timedResponseTrialDuration\n-1e999", "\"-1e999\""},
+      {"timedResponseTrialDuration\nlong", "\"long\""},
+      {"timedResponseTrialDuration", "\"timedResponseTrialDuration\""},
+      {"timedResponseTrialDuration\n2.5\n\n", "nothing"},
+  };
+  for (const auto& [content, named] : cases) {
+    SCOPED_TRACE(content);
+    TaskRun run;
+    testing::internal::CaptureStderr();
+    Main& task = startPrepared(run, [&](const ExperimentFolder& f) { f.write("data/settings.cfg", content); });
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(task.timedResponseTrialDuration, 3);
+    EXPECT_TRUE(holds(errors, "data/settings.cfg: the last line holds " + std::string(named))) << errors;
+    EXPECT_TRUE(holds(errors, "the default 3 s")) << errors;
+  }
+}
