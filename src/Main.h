@@ -209,6 +209,13 @@ class Main : public fl::Sprite {
 
   // The time base: the framework's millisecond clock in seconds, read afresh.
   static double now();
+  // Time bounds, decided in whole units of the clock: `since` is a time that
+  // now() gave, so the time passed since it is a whole number of
+  // milliseconds, compared exactly with `seconds` taken to the microsecond.
+  // A bound of NaN seconds is never reached.
+  static int64_t millisecondsSince(double since);
+  static bool passedAtLeast(double since, double seconds);  // now() - since >= seconds
+  static bool passedMoreThan(double since, double seconds);  // now() - since > seconds
   fl::Stage& theStage() const;
 
   // Start-up (startup.cpp, setup_files.cpp, pictures_sounds.cpp).
@@ -286,7 +293,6 @@ class Main : public fl::Sprite {
   void endTimedBlock();
   void startTimedTrial();
   void showTimedPicture();
-  int64_t millisecondsSinceStart() const;
   void judgeTimedResponse(int button);
   void creditPress();
   int responseButton(int keyCode) const;

@@ -73,6 +73,16 @@ TEST(TimedTrials, FourTimingBeepsSound400MillisecondsApartEvenDuringAPause) {
           {"audio/beep1.wav", 2000}, {"audio/beep2.wav", 2400}, {"audio/beep3.wav", 2800}, {"audio/beep4.wav", 3200}}));
 }
 
+// The first beep marks the trial's start: it sounds in the frame that starts
+// the trial, before that frame is drawn, not a frame later.
+TEST(TimedTrials, FirstBeepSoundsInTheTrialStartFrameBeforeItIsDrawn) {
+  Session session(kSeparator + timedRow());
+  session.startTrialAt(2000);
+  ASSERT_EQ(session.run.host.sounds.size(), 1u);
+  EXPECT_EQ(session.run.host.sounds[0].name, "audio/beep1.wav");
+  EXPECT_EQ(session.run.host.sounds[0].atMilliseconds, 2000);
+}
+
 TEST(TimedTrials, PictureAppearsAtItsOnsetUnderTheTimingText) {
   Session session(kSeparator + timedRow("0.5"));
   Main& task = session.task;

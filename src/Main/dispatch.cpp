@@ -1,6 +1,10 @@
 // The frame and key dispatch, the pause and the program's exit. Every test
 // reads currentState afresh, so a state set by one step is served by a later
 // step in the same frame or key press.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "Main.h"
 #include "fl/Keyboard.h"
 #include "fl/Stage.h"
@@ -9,6 +13,31 @@
 double Main::now() {
   int milliseconds = fl::System::getTimer();
   return milliseconds > 0 ? milliseconds / 1000.0 : 0;
+}
+
+namespace {
+
+// `seconds` in whole microseconds, as a difference from a time passed that
+// is compared with it: NaN is none, and values beyond a century are taken as
+// a century, where no bound of a session lies.
+std::optional<int64_t> wholeMicroseconds(double seconds) {
+  constexpr double kCentury = 100.0 * 365 * 24 * 3600;
+  if (std::isnan(seconds)) return std::nullopt;
+  return std::llround(std::clamp(seconds, -kCentury, kCentury) * 1e6);
+}
+
+}  // namespace
+
+int64_t Main::millisecondsSince(double since) { return std::llround((now() - since) * 1000); }
+
+bool Main::passedAtLeast(double since, double seconds) {
+  auto bound = wholeMicroseconds(seconds);
+  return bound && millisecondsSince(since) * 1000 >= *bound;
+}
+
+bool Main::passedMoreThan(double since, double seconds) {
+  auto bound = wholeMicroseconds(seconds);
+  return bound && millisecondsSince(since) * 1000 > *bound;
 }
 
 fl::Stage& Main::theStage() const {

@@ -111,7 +111,7 @@ void Main::closingFrame() {
   takeOffChart();
   messageField->setText(toText(locale.dayComplete));
   if (delayTransferTime == 0) delayTransferTime = now();
-  if (!exitFlag && now() - delayTransferTime > 1) exitFlag = true;
+  if (!exitFlag && passedMoreThan(delayTransferTime, 1)) exitFlag = true;
   // A flag of its own, because delayTransferTime stays 0 while the clock reads 0.
   if (!closeProgramScheduled) {
     closeProgramScheduled = true;

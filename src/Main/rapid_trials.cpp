@@ -22,7 +22,7 @@ constexpr int kErrorFrameWidth = 5;
 // Shows the seconds left, rounded up; when none are left, starts the block
 // clock and picks the block's loop by the deciding row's onset.
 void Main::countdownStep() {
-  int32_t secondsLeft = toInteger(std::ceil(initialWaitTime - (now() - startTime)));
+  int32_t secondsLeft = toInteger(std::ceil(initialWaitTime - millisecondsSince(startTime) / 1000.0));
   messageField->setText(composeMessage(toText(locale.getReady), {{"%waitTime%", toText(secondsLeft)}}));
   if (secondsLeft > 0) return;
   messageField->setText("");
@@ -36,7 +36,7 @@ void Main::countdownStep() {
 // Once the inter-trial interval has passed after a correct press, moves to
 // the next row; halfway through it, takes the previous picture off.
 void Main::rapidResponseStep() {
-  if (now() - interTrialIntervalStart > interTrialInterval && !trialStartFlag) {
+  if (passedMoreThan(interTrialIntervalStart, interTrialInterval) && !trialStartFlag) {
     takeOffHighlights();
     for (int button = 1; button <= 4; ++button) boxPressed.set(button, nullptr);
     ++trial;
@@ -46,7 +46,7 @@ void Main::rapidResponseStep() {
     } else {
       presentRapidTrial();
     }
-  } else if (now() - interTrialIntervalStart > interTrialInterval / 2) {
+  } else if (passedMoreThan(interTrialIntervalStart, interTrialInterval / 2)) {
     takeOff(svgStimulus);
   }
 }
@@ -92,7 +92,7 @@ void Main::penaltyStep() {
   takeOff(svgStimulus);
   addChild(errorBox);
   addChild(svgStimulus);
-  if (now() - penaltyStartTime >= penaltyDuration) endPenalty();
+  if (passedAtLeast(penaltyStartTime, penaltyDuration)) endPenalty();
 }
 
 // The highlights go with the frame, but their entries stay set, so a second

@@ -44,7 +44,7 @@ void Main::restFrame() {
   if (!PBFlag && isNewPersonalBest()) recordPersonalBest();
   if (block == totalBlocks)
     messageField->setText(restText(true));
-  else if (now() - restStartTime < restTime)
+  else if (!passedAtLeast(restStartTime, restTime))
     messageField->setText(restText(false));
   else
     endRest();
@@ -80,7 +80,7 @@ void Main::recordPersonalBest() {
 std::string Main::restText(bool afterLastBlock) const {
   const RestTexts& texts = afterLastBlock ? kAfterLastBlock : kBetweenBlocks;
   if (!hasRapidResponseOnset(tFile, trialFileLine - 1)) return joined(locale, texts.plain);
-  if (PBFlag && now() - restStartTime < showPBTime)
+  if (PBFlag && !passedAtLeast(restStartTime, showPBTime))
     return toText(locale.newRecordTime) + " " + toText(locale.secondPlural);
   if (PBTime < 999 || PBTime > 999) return joined(locale, texts.withTimes);
   return joined(locale, texts.plain);
@@ -98,7 +98,7 @@ void Main::endRest() {
 // on every rest frame. "%waitTime%" counts whole seconds down from restTime;
 // after the last block it goes on below 0.
 void Main::composeRestText() {
-  double waitTime = restTime - toInteger(now() - restStartTime);
+  double waitTime = restTime - toInteger(millisecondsSince(restStartTime) / 1000);
   messageField->setText(
       composeMessage(messageField->text(), {{"%waitTime%", toText(waitTime)},
                                             {"%currentBlock%", toText(block)},

@@ -1,7 +1,5 @@
 // The timed-response loop: every trial lasts a fixed time with four timing
 // beeps; a correct first press inside the response window earns credit.
-#include <cmath>
-
 #include "Conversions.h"
 #include "Main.h"
 #include "fl/Timer.h"
@@ -65,8 +63,8 @@ void Main::startTimedTrial() {
 // Shows the picture from the row's onset on (an onset that is no number
 // never comes) and ends the trial after its fixed time.
 void Main::trialStep() {
-  if (now() - startTime >= cellParseNumber(tFile.onset.get(trialFileLine))) showTimedPicture();
-  if (now() - startTime >= timedResponseTrialDuration) currentState = State::TRInitialize;
+  if (passedAtLeast(startTime, cellParseNumber(tFile.onset.get(trialFileLine)))) showTimedPicture();
+  if (passedAtLeast(startTime, timedResponseTrialDuration)) currentState = State::TRInitialize;
 }
 
 // The timing text is lifted over the picture in every frame after the onset.
@@ -77,23 +75,19 @@ void Main::showTimedPicture() {
   if (recOnset == kNoOnsetYet) recOnset = now() - startTime;
 }
 
-// Both times are whole milliseconds of the clock, so the difference is
-// counted in whole milliseconds; this keeps the window's bounds exact, where
-// a difference of seconds could fall a rounding error outside them.
-int64_t Main::millisecondsSinceStart() const { return static_cast<int64_t>(std::llround((now() - startTime) * 1000)); }
-
 // Judges the trial's first press of response key `button`: a highlight, a
 // too-early or too-late text outside the window, credit for a correct press
 // inside it.
 void Main::judgeTimedResponse(int button) {
   bool correct = button == cellInteger(tFile.targetButton.get(trialFileLine));
   if (!contains(boxPressed.get(button))) drawHighlight(button, correct ? boxCorrectColor : boxErrorColor);
-  if (millisecondsSinceStart() > kWindowEndMs) {
+  if (millisecondsSince(startTime) > kWindowEndMs) {
     timingMessageField->setText(toText(locale.tooLate));
-  } else if (millisecondsSinceStart() < kWindowStartMs) {
+  } else if (millisecondsSince(startTime) < kWindowStartMs) {
     timingMessageField->setText(toText(locale.tooEarly));
   }
-  if (correct && millisecondsSinceStart() >= kWindowStartMs && millisecondsSinceStart() <= kWindowEndMs) creditPress();
+  if (correct && millisecondsSince(startTime) >= kWindowStartMs && millisecondsSince(startTime) <= kWindowEndMs)
+    creditPress();
 }
 
 // Adds the block's credit increment, an Int or "-" that adds nothing (the

@@ -1,8 +1,10 @@
 #include "EventLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "FrameGrid.h"
 #include "KeyCodes.h"
 #include "fl/Application.h"
 #include "fl/Error.h"
@@ -13,35 +15,71 @@ namespace fl {
 int EventLoop::run(Application& application) {
   try {
     application.update();
-    frameOrigin_ = clock_();
-    int64_t nextFrame = frameOrigin_;
-    for (;;) {
-      auto call = Timer::nextDeadline();
-      bool callFirst = call && *call < nextFrame;
-      if (auto event = waitForEvent(callFirst ? *call : nextFrame, callFirst); event && !handle(*event)) return 0;
-      fireDueCalls();
-      if (clock_() >= nextFrame) {
-        frame();
-        nextFrame = nextFrameAfter(clock_());
-      }
-      followFocus();
-    }
+    FrameGrid grid(clock_(), window_.frameRate());
+    int64_t framePeriod = grid.nextAfter(grid.origin()) - grid.origin();
+    for (int64_t nextFrame = grid.origin();; nextFrame = grid.nextAfter(clock_()))
+      if (!serveUntil(nextFrame) || !frame(framePeriod)) return 0;
   } catch (const ExitRequest& request) {
     return request.code;
   }
 }
 
+// Handles events as they arrive and fires delayed calls at their deadlines
+// until `deadline`.
+bool EventLoop::serveUntil(int64_t deadline) {
+  for (;;) {
+    fireDueCalls();
+    followFocus();
+    if (clock_() >= deadline) return true;
+    auto call = Timer::nextDeadline();
+    auto event = waitForEvent(call ? std::min(*call, deadline) : deadline);
+    if (event && !handle(*event)) return false;
+  }
+}
+
+bool EventLoop::handleWaitingEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event))
+    if (!handle(event)) return false;
+  return true;
+}
+
+// The events and calls that are waiting come before the frame step, and the
+// calls that the step scheduled with no delay (a trial's first beep) come
+// right after it, before the frame is drawn.
+bool EventLoop::frame(int64_t framePeriod) {
+  if (!handleWaitingEvents()) return false;
+  fireDueCalls();
+  window_.stage().dispatchEnterFrame();
+  fireDueCalls();
+  if (window_.isCurrent()) return true;
+  if (!serveCallsDueWhileDrawing(framePeriod)) return false;
+  int64_t start = clock_();
+  window_.draw();
+  drawTimes_.add(clock_() - start);
+  return true;
+}
+
+// A call that would fall due while the frame is drawn is served first, so
+// that the draw does not make it late; the draw waits at most one frame
+// period for such calls.
+bool EventLoop::serveCallsDueWhileDrawing(int64_t framePeriod) {
+  int64_t latest = clock_() + framePeriod;
+  for (auto call = Timer::nextDeadline(); call && *call <= latest && *call < clock_() + drawTimes_.expected();
+       call = Timer::nextDeadline())
+    if (!serveUntil(*call)) return false;
+  return handleWaitingEvents();
+}
+
 // SDL waits in whole milliseconds and may end a wait up to a millisecond
-// early (it counts in whole ticks); the caller waits again until the deadline.
-// For a frame, waking up to a millisecond late is harmless, so the wait is
-// rounded up. A delayed call must not be late: the wait is rounded down, and
-// once less than a millisecond is left it is slept precisely.
-std::optional<SDL_Event> EventLoop::waitForEvent(int64_t deadline, bool precise) {
+// early (it counts in whole ticks): the wait is rounded down, and once less
+// than a millisecond is left the rest is slept precisely. The caller waits
+// again while the deadline has not come.
+std::optional<SDL_Event> EventLoop::waitForEvent(int64_t deadline) {
   SDL_Event event;
   int64_t remaining = deadline - clock_();
-  int64_t milliseconds = precise ? remaining / 1000 : (remaining + 999) / 1000;
-  if (milliseconds > 0)
-    return SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds)) ? std::optional(event) : std::nullopt;
+  if (remaining >= 1000)
+    return SDL_WaitEventTimeout(&event, static_cast<int>(remaining / 1000)) ? std::optional(event) : std::nullopt;
   if (SDL_PollEvent(&event)) return event;
   if (remaining > 0) std::this_thread::sleep_for(std::chrono::microseconds(remaining));
   return std::nullopt;
@@ -103,18 +141,6 @@ void EventLoop::fireDueCalls() {
   }
 }
 
-void EventLoop::frame() {
-  window_.stage().dispatchEnterFrame();
-  window_.draw();
-}
-
-// The first frame time of the grid that lies after `time`.
-int64_t EventLoop::nextFrameAfter(int64_t time) const {
-  int64_t rate = window_.frameRate();
-  int64_t index = (time - frameOrigin_) * rate / 1'000'000 + 1;
-  return frameOrigin_ + (index * 1'000'000 + rate - 1) / rate;
-}
-
 // Text input (and an input method) runs only while an input field has the
 // focus; otherwise key events take the shortest way.
 void EventLoop::followFocus() {
@@ -125,5 +151,12 @@ void EventLoop::followFocus() {
   else
     SDL_StopTextInput();
 }
+
+void EventLoop::DrawTimes::add(int64_t micros) {
+  recent_[next_] = micros;
+  next_ = (next_ + 1) % recent_.size();
+}
+
+int64_t EventLoop::DrawTimes::expected() const { return *std::max_element(recent_.begin(), recent_.end()); }
 
 }  // namespace fl

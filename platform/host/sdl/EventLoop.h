@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,9 +13,12 @@ class Application;
 
 // The event loop of the SDL host. Between deadlines it sleeps in SDL's event
 // wait, so a key event is dispatched as soon as it arrives, not once per
-// frame. Deadlines are the next delayed call (met to well under a
-// millisecond) and the next frame, on a fixed grid at the window's frame
-// rate; a frame that is missed is skipped, so the grid never drifts.
+// frame. Deadlines are the delayed calls (met to well under a millisecond)
+// and the frames, on a fixed grid at the window's frame rate. Nothing that is
+// due waits for a draw: a frame first handles the waiting events and due
+// calls, then runs the frame step and the calls it scheduled with no delay,
+// and draws only when the picture changed, after the calls that would fall
+// due while it draws.
 class EventLoop {
  public:
   using Clock = std::function<int64_t()>;  // microseconds, monotonic
@@ -24,19 +28,34 @@ class EventLoop {
   int run(Application& application);
 
  private:
-  std::optional<SDL_Event> waitForEvent(int64_t deadline, bool precise);
-  // False when the event ends the loop.
+  // The durations of the last few draws; the longest is what the next one
+  // is expected to take.
+  class DrawTimes {
+   public:
+    void add(int64_t micros);
+    int64_t expected() const;
+
+   private:
+    std::array<int64_t, 8> recent_{};
+    size_t next_ = 0;
+  };
+
+  // Each returns false when an event ended the loop.
+  bool serveUntil(int64_t deadline);
+  bool handleWaitingEvents();
+  bool frame(int64_t framePeriod);
+  bool serveCallsDueWhileDrawing(int64_t framePeriod);
   bool handle(const SDL_Event& event);
   bool handleWindowEvent(const SDL_WindowEvent& event);
+
+  std::optional<SDL_Event> waitForEvent(int64_t deadline);
   void click(int x, int y);
   void fireDueCalls();
-  void frame();
-  int64_t nextFrameAfter(int64_t time) const;
   void followFocus();
 
   SdlWindow& window_;
   Clock clock_;
-  int64_t frameOrigin_ = 0;
+  DrawTimes drawTimes_;
 };
 
 }  // namespace fl

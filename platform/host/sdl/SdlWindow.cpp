@@ -1,5 +1,9 @@
 #include "SdlWindow.h"
 
+#include <cstring>
+#include <iostream>
+#include <string>
+
 #include "fl/Error.h"
 #include "fl/Window.h"
 
@@ -52,16 +56,55 @@ WindowHandle createWindow(const WindowAttributes& attributes) {
   return window;
 }
 
+// The OpenGL driver's own name for the renderer (such as "llvmpipe (LLVM
+// 15.0.6, 256 bits)"); empty when the renderer does not draw with OpenGL.
+std::string glRendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  if (std::strncmp(info.name, "opengl", 6) != 0) return "";
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool drawsInSoftware(const std::string& glName) {
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (glName.find(software) != std::string::npos) return true;
+  return false;
+}
+
+// Tells on stderr which renderer draws the window. A renderer that draws in
+// software holds up key presses and delayed calls while it draws a frame,
+// which the user must know about.
+void reportRenderer(SDL_Renderer* renderer, const std::string& fallBackReason) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  std::string glName = glRendererName(renderer);
+  std::cerr << "Renderer: " << info.name << (glName.empty() ? "" : " (" + glName + ")") << '\n';
+  if (!fallBackReason.empty())
+    std::cerr << "No accelerated renderer could be made (" << fallBackReason
+              << "): the software renderer draws instead\n";
+  if (std::strcmp(info.name, "software") == 0 || drawsInSoftware(glName))
+    std::cerr << "Timing suffers: this renderer draws in software, and key presses and timers wait while it draws a "
+                 "changed frame (milliseconds on a large screen)\n";
+}
+
 // An accelerated renderer where there is one, else the software renderer.
 RendererHandle createRenderer(SDL_Window* window, const std::optional<RenderContextAttributes>& context) {
   bool vsync = context && context->vsync.value_or(false);
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, vsync ? "1" : "0");
   Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   RendererHandle renderer;
-  if (wantsHardware(context))
+  std::string fallBackReason;
+  if (wantsHardware(context)) {
     renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag));
+    if (!renderer) fallBackReason = SDL_GetError();
+  }
   if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsyncFlag));
   if (!renderer) throw Error(std::string("the window has no renderer: ") + SDL_GetError());
+  reportRenderer(renderer.get(), fallBackReason);
   return renderer;
 }
 

@@ -22,6 +22,8 @@ class SdlWindow {
   int frameRate() const { return frameRate_; }
   SDL_Window* handle() const { return window_.get(); }
 
+  // True when the picture on screen is the stage's picture now.
+  bool isCurrent() const { return renderer_->isCurrent(*stage_); }
   // Draws the stage when something on it changed; true when it drew.
   bool draw() { return renderer_->draw(*stage_); }
   // Takes the new size of the drawable area (after a resize).

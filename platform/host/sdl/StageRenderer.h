@@ -20,6 +20,8 @@ class StageRenderer {
  public:
   StageRenderer(SDL_Renderer* renderer, uint32_t background);
 
+  // True when the picture on screen is the stage's picture now.
+  bool isCurrent(const Stage& stage) const { return shown_ && *shown_ == DisplaySignature::of(stage); }
   // Draws and presents the stage unless nothing visible changed since the
   // last frame drawn; true when it drew.
   bool draw(const Stage& stage);

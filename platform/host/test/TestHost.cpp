@@ -31,8 +31,7 @@ TestHost::~TestHost() {
 }
 
 void TestHost::openWindow(Window& window) {
-  if (window.attributes().fullscreen.value_or(false))
-    window.stage().setSize(screenWidth_, screenHeight_);
+  if (window.attributes().fullscreen.value_or(false)) window.stage().setSize(screenWidth_, screenHeight_);
   stage_ = window.stagePointer();
 }
 
@@ -68,12 +67,23 @@ Stage& TestHost::stage() {
   return *stage_;
 }
 
+// As the real event loop does, the calls that an event scheduled with no
+// delay (a frame step's first beep) run right after it.
 void TestHost::deliver(const std::function<void()>& event) {
   if (ended()) return;
   try {
     event();
+    fireDueCalls();
   } catch (const ExitRequest& request) {
     exitCode = request.code;
+  }
+}
+
+void TestHost::fireDueCalls() {
+  for (auto deadline = Timer::nextDeadline(); deadline && *deadline <= nowMicros_ && !ended();
+       deadline = Timer::nextDeadline()) {
+    firedCallTimes.push_back(nowMilliseconds());
+    Timer::fireNextDue(nowMicros_);
   }
 }
 
@@ -82,8 +92,7 @@ void TestHost::advance(int milliseconds) {
   for (auto deadline = Timer::nextDeadline(); deadline && *deadline <= target && !ended();
        deadline = Timer::nextDeadline()) {
     nowMicros_ = std::max(nowMicros_, *deadline);
-    firedCallTimes.push_back(nowMilliseconds());
-    deliver([&] { Timer::fireNextDue(nowMicros_); });
+    deliver([] {});
   }
   nowMicros_ = target;
 }

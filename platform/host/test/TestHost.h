@@ -45,7 +45,8 @@ class TestHost : public Host {
   // Driving the application. Once it has exited, nothing more is delivered.
   // Moves the clock on, firing each delayed call at its deadline.
   void advance(int milliseconds);
-  // One drawn frame: "enterFrame" on the display list.
+  // One drawn frame: "enterFrame" on the display list, then the calls that
+  // the frame steps scheduled with no delay, as before a frame is drawn.
   void frame();
   // Input as a window gives it, by the stage's input rules (Stage::keyDown
   // and the others): a key press, and the same key held down (an auto-repeat);
@@ -72,6 +73,7 @@ class TestHost : public Host {
 
  private:
   void deliver(const std::function<void()>& event);
+  void fireDueCalls();
 
   int screenWidth_;
   int screenHeight_;
