@@ -4,18 +4,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <random>
 #include <set>
 
 #include "Main.h"
+#include "ShuffleRandom.h"
 #include "support/TaskHarness.h"
 
 namespace {
+
+// The shuffle's seed: QELT_SHUFFLE_SEED replays a failing case, which
+// reports the seed it ran with.
+uint32_t shuffleSeed() {
+  const char* given = std::getenv("QELT_SHUFFLE_SEED");
+  return given ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+}
 
 // A task started on a saved configuration; these operations read none of its
 // fields.
 class Utilities : public testing::Test {
  protected:
-  Utilities() : task(start(run)) {}
+  Utilities()
+      : task(start(run)),
+        seed(shuffleSeed()),
+        seedTrace(__FILE__, __LINE__, "QELT_SHUFFLE_SEED=" + std::to_string(seed)) {
+    shuffleRandom().seed(seed);
+  }
   static Main& start(TaskRun& run) {
     run.folder.saveConfiguration();
     run.folder.write("locale/locale.txt", "key\tEN\n");
@@ -24,6 +39,8 @@ class Utilities : public testing::Test {
 
   TaskRun run;
   Main& task;
+  uint32_t seed;
+  testing::ScopedTrace seedTrace;
 };
 
 // Why an order of randomArray is not acceptable, or "" when it is: equal
@@ -128,6 +145,14 @@ TEST_F(Utilities, RandomArrayAllowsEqualNeighboursInsideAndTestsOnlyTheWindowsFr
     narrowLastSeven = std::set<int32_t>(result.begin() + 2, result.end()).size() < 4;
   }
   EXPECT_TRUE(narrowLastSeven) << "items 2 to 8 of nine are in no window";
+}
+
+TEST_F(Utilities, RandomArrayRepeatsItsOrdersFromTheSameSeed) {
+  const std::vector<int32_t> items{1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};
+  std::vector<std::vector<int32_t>> first;
+  for (int run = 0; run < 20; ++run) first.push_back(task.randomArray(items));
+  shuffleRandom().seed(seed);
+  for (int run = 0; run < 20; ++run) EXPECT_EQ(task.randomArray(items), first[run]) << "order " << run;
 }
 
 TEST_F(Utilities, RandomArrayRefusesInputsWithoutAnAcceptableOrder) {

@@ -7,6 +7,7 @@
 
 #include "Conversions.h"
 #include "Main.h"
+#include "ShuffleRandom.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ bool mayHaveValidOrder(const std::vector<int32_t>& items) {
 
 }  // namespace
 
+std::mt19937& shuffleRandom() {
+  static std::mt19937 random{std::random_device{}()};
+  return random;
+}
+
 // Rounds half up to three decimals, through a 32-bit Int.
 double Main::roundFloat(double x) { return toInteger(roundHalfUp(x * 1000)) / 1000.0; }
 
@@ -61,7 +67,7 @@ std::vector<int32_t> Main::randomArray(const std::vector<int32_t>& items) {
   if (n < 2) throw fl::Error("randomArray needs at least two items, got " + toText(static_cast<int32_t>(n)));
   if (!mayHaveValidOrder(items))
     throw fl::Error("randomArray: no order of these items can pass its tests (too few different values)");
-  static std::mt19937 random{std::random_device{}()};
+  std::mt19937& random = shuffleRandom();
   std::uniform_real_distribution<double> uniform(0, 1);
   std::vector<int32_t> b = items;
   for (int pass = 0; pass < kMaxShufflePasses; ++pass) {
