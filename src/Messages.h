@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,8 +12,3 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 // double-quote character is removed from the whole text.
 std::string composeMessage(std::string text, const std::vector<std::pair<std::string, std::string>>& placeholders);
 
-// A value taken from a file, in double quotes, for an error or a note on
-// stderr. A value longer than 200 bytes is cut there (at a character
-// boundary) and marked with "..." and its length, so that no message grows
-// with its file.
-std::string quoteValue(std::string_view value);

@@ -10,7 +10,6 @@
 #include <optional>
 
 #include "Main.h"
-#include "Messages.h"
 #include "fl/Error.h"
 #include "fl/Keyboard.h"
 #include "support/FileSizeLimit.h"
@@ -249,7 +248,7 @@ TEST(QuoteValue, QuotesAtMost200BytesAndNeverHalfACharacter) {
       {kLong, "\"" + std::string(200, 'x') + "...\" (1500 bytes)"},
       {kAccents, "\"" + std::string(199, 'e') + "...\" (203 bytes)"},
   };
-  for (const auto& [value, quoted] : cases) EXPECT_EQ(quoteValue(value), quoted);
+  for (const auto& [value, quoted] : cases) EXPECT_EQ(fl::quoteValue(value), quoted);
 }
 
 // A value of 1,500 characters in each file that the task quotes in a

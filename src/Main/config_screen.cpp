@@ -8,7 +8,6 @@
 
 #include "Conversions.h"
 #include "Main.h"
-#include "Messages.h"
 #include "fl/FileSystem.h"
 #include "fl/Keyboard.h"
 #include "fl/Mouse.h"
@@ -61,7 +60,7 @@ std::optional<std::string> archiveFolderProblem(const std::string& id) {
 // would reach outside the participant's own folder.
 void copyArchivedTrialFiles(const std::string& id) {
   if (auto problem = archiveFolderProblem(id)) {
-    std::cerr << "No archived trial files copied: the participant ID " << quoteValue(id)
+    std::cerr << "No archived trial files copied: the participant ID " << fl::quoteValue(id)
               << " cannot name a folder under archive/ (" << *problem << ")\n";
     return;
   }

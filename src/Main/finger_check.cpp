@@ -36,7 +36,7 @@ const Hand& handOf(const std::optional<std::string>& hand) {
   if (hand == "R") return kRightHand;
   if (hand == "L") return kLeftHand;
   throw fl::Error("data/config.cfg: the hand must be R or L, but the Hand column holds " +
-                  (hand ? quoteValue(*hand) : std::string("nothing")));
+                  (hand ? fl::quoteValue(*hand) : std::string("nothing")));
 }
 
 // The first finger whose button has not been accepted yet; null once all are.

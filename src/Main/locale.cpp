@@ -66,10 +66,10 @@ std::string joined(const std::vector<std::string>& cells, size_t from) {
 // Why the header `languages` of `table` gives no column for `language`.
 std::string missingLanguage(const std::string& table, const std::optional<std::string>& language,
                             const std::vector<std::string>& languages) {
-  std::string offered = languages.size() > 1 ? ", whose first line offers " + quoteValue(joined(languages, 1))
+  std::string offered = languages.size() > 1 ? ", whose first line offers " + fl::quoteValue(joined(languages, 1))
                                              : ", whose first line names no language";
   if (!language) return "data/config.cfg sets no language (its last line has no Lang column) for " + table + offered;
-  return "the language " + quoteValue(*language) + " of data/config.cfg is not in " + table + offered;
+  return "the language " + fl::quoteValue(*language) + " of data/config.cfg is not in " + table + offered;
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ Localization& Main::setLocale(fl::TextStream& table, Localization& record,
     // A header that names no language at all has no texts to fall back on.
     if (unknown == UnknownLanguage::IsAnError || languages.size() < 2) throw fl::Error(problem);
     column = 1;
-    std::cerr << problem << "; the texts come from its first language, " << quoteValue(languages[column]) << "\n";
+    std::cerr << problem << "; the texts come from its first language, " << fl::quoteValue(languages[column]) << "\n";
   }
   lineNum = 1;
   readEachLine(table, [&](const std::string& line) {

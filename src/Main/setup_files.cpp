@@ -5,7 +5,6 @@
 
 #include "Conversions.h"
 #include "Main.h"
-#include "Messages.h"
 #include "TextFiles.h"
 #include "fl/FileSystem.h"
 
@@ -50,7 +49,7 @@ void Main::readSettings() {
   // A trial without a finite length would never end, and one of no length
   // would be skipped: keep the default.
   if (!(std::isfinite(timedResponseTrialDuration) && timedResponseTrialDuration > 0)) {
-    std::cerr << kSettingsPath << ": the last line holds " << (found.empty() ? "nothing" : quoteValue(found))
+    std::cerr << kSettingsPath << ": the last line holds " << (found.empty() ? "nothing" : fl::quoteValue(found))
               << ", which is no positive number of seconds; timed-response trials last the default "
               << toText(defaultDuration) << " s\n";
     timedResponseTrialDuration = defaultDuration;

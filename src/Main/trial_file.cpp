@@ -1,7 +1,6 @@
 // The session's trial file and the conventions of its rows.
 #include "Conversions.h"
 #include "Main.h"
-#include "Messages.h"
 #include "TextFiles.h"
 
 namespace {
@@ -47,7 +46,7 @@ void Main::checkTrialTable(const std::string& name) const {
     if (hasRapidResponseOnset(tFile, row) && (cellInteger(target) < 1 || cellInteger(target) > 4))
       throw fl::Error(trialFilePath(name) + ", row " + toText(row) +
                       ": a rapid-response row (onset 999) needs a target button from 1 to 4, but its target is " +
-                      quoteValue(cellText(target)));
+                      fl::quoteValue(cellText(target)));
   }
   if (!anyTrial)
     throw fl::Error(trialFilePath(name) + " holds no trial row (a row after the first that is no separator row, " +

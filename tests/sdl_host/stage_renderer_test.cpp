@@ -222,4 +222,48 @@ TEST_F(StageRendererTest, DrawsAFrameOnlyWhenSomethingVisibleChanged) {
   EXPECT_TRUE(renderer->draw(stage));
 }
 
+// A line thousands of pixels wide (a long locale text or a typed value) is
+// rendered only where it shows, so no texture outgrows the renderer's limit.
+TEST_F(StageRendererTest, RendersOnlyThePartOfALongLineThatLiesInTheField) {
+  const std::string kLong(3000, 'W');
+  fl::TextRenderer text(sdlRenderer);
+  for (auto align : {fl::TextFormatAlign::LEFT, fl::TextFormatAlign::CENTER, fl::TextFormatAlign::RIGHT}) {
+    auto field = addField(kLong, textFormat(align));
+    fl::TextImage image = text.render(*field);
+    ASSERT_FALSE(image.runs.empty());
+    for (const auto& run : image.runs) {
+      EXPECT_LE(run.place.w, kWidth + 40) << "no more than the field and the two characters its edges cut";
+      EXPECT_GT(run.place.x + run.place.w, 0);
+      EXPECT_LT(run.place.x, kWidth);
+    }
+    stage.removeChild(field);
+  }
+}
+
+TEST_F(StageRendererTest, ALongLineShowsLikeItsVisibleStart) {
+  auto shortField = addField(std::string(12, 'W'), textFormat(fl::TextFormatAlign::LEFT));
+  renderer->draw(stage);
+  int shortInk = inkCount();
+  Bounds shortBounds = ink();
+  stage.removeChild(shortField);
+  addField(std::string(3000, 'W'), textFormat(fl::TextFormatAlign::LEFT));
+  renderer->draw(stage);
+  EXPECT_EQ(inkCount(), shortInk) << "twelve W already reach past the field's edge";
+  EXPECT_EQ(ink().right, shortBounds.right);
+}
+
+TEST_F(StageRendererTest, TextEndsAtANulCharacterAndZeroWidthTextDrawsNothing) {
+  auto field = addField("ab", textFormat(fl::TextFormatAlign::LEFT));
+  renderer->draw(stage);
+  int ab = inkCount();
+  field->setText(std::string("ab\0cd", 5));
+  renderer->draw(stage);
+  EXPECT_EQ(inkCount(), ab);
+  for (const std::string& nothing : {std::string("\0ab", 3), std::string("\xE2\x80\x8B")}) {  // NUL first; U+200B
+    field->setText(nothing);
+    EXPECT_NO_THROW(renderer->draw(stage));
+    EXPECT_EQ(inkCount(), 0);
+  }
+}
+
 }  // namespace

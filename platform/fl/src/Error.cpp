@@ -42,4 +42,13 @@ Error::Error(const std::string& message)
 EndOfInput::EndOfInput(const std::string& path)
     : Error("Eof: no more lines to read in " + path) {}
 
+std::string quoteValue(std::string_view value) {
+  constexpr size_t kMostQuoted = 200;
+  if (value.size() <= kMostQuoted) return "\"" + std::string(value) + "\"";
+  size_t end = kMostQuoted;
+  // A UTF-8 continuation byte (10xxxxxx) would split a character.
+  while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
+  return "\"" + std::string(value.substr(0, end)) + "...\" (" + std::to_string(value.size()) + " bytes)";
+}
+
 }  // namespace fl

@@ -30,11 +30,21 @@ std::optional<std::string> boldFaceOf(const std::string& path) {
 }
 
 // The end of the line that starts at `begin`, and the start of the next one.
-std::pair<size_t, size_t> lineEnd(const std::string& text, size_t begin) {
+// The text ends at `textEnd`.
+std::pair<size_t, size_t> lineEnd(const std::string& text, size_t begin, size_t textEnd) {
   size_t end = text.find_first_of("\r\n", begin);
-  if (end == std::string::npos) return {text.size(), std::string::npos};
+  if (end >= textEnd) return {textEnd, std::string::npos};
   bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
   return {end, end + (crlf ? 2 : 1)};
+}
+
+// The byte offset of character `count` of the UTF-8 `text` from `begin`.
+size_t afterCharacters(const std::string& text, size_t begin, int count) {
+  size_t at = begin;
+  for (; at < text.size() && count > 0; --count)
+    do ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
+  return at;
 }
 
 }  // namespace
@@ -61,19 +71,21 @@ struct TextRenderer::Line {
   int height = 0;
 };
 
+// The text is shown up to a NUL character, which ends it.
 TextImage TextRenderer::render(const TextField& field) {
   TextImage image;
   const std::string& text = field.text();
+  size_t textEnd = std::min(text.find('\0'), text.size());
   int fieldWidth = static_cast<int>(std::lround(field.width()));
   int fieldHeight = static_cast<int>(std::lround(field.height()));
   int top = kGutter;
   for (size_t begin = 0; begin != std::string::npos && top < fieldHeight;) {
-    auto [end, next] = lineEnd(text, begin);
+    auto [end, next] = lineEnd(text, begin, textEnd);
     Line line = layOutLine(field, begin, end);
     int left = line.align == TextFormatAlign::LEFT     ? kGutter
                : line.align == TextFormatAlign::CENTER ? kGutter + (fieldWidth - 2 * kGutter - line.width) / 2
                                                        : fieldWidth - kGutter - line.width;
-    renderLine(line, left, top, image);
+    renderLine(line, left, top, fieldWidth, image);
     size_t caret = field.caret();
     if (field.type() == TextFieldType::INPUT && caret >= begin && caret <= end) {
       image.caret = {left + caretOffset(line, caret), top, 1, line.height};
@@ -111,16 +123,39 @@ TextRenderer::Line TextRenderer::layOutLine(const TextField& field, size_t begin
 }
 
 // Renders the runs side by side, their baselines on the line's baseline.
-void TextRenderer::renderLine(const Line& line, int left, int top, TextImage& image) {
+// Only what lies within the field's width is rendered, so that no texture
+// grows with the text.
+void TextRenderer::renderLine(const Line& line, int left, int top, int fieldWidth, TextImage& image) {
   for (const auto& run : line.runs) {
-    SurfaceHandle surface(TTF_RenderUTF8_Blended(run.face.font, run.text.c_str(), run.face.color));
-    if (!surface) throw Error("text \"" + run.text + "\" could not be rendered: " + TTF_GetError());
-    TextureHandle texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-    if (!texture) throw Error(std::string("a text texture could not be made: ") + SDL_GetError());
-    SDL_Rect place{left, top + line.ascent - TTF_FontAscent(run.face.font), surface->w, surface->h};
-    image.runs.push_back({std::move(texture), place});
+    if (left >= fieldWidth) break;
+    if (auto part = visiblePart(run, left, fieldWidth)) {
+      SurfaceHandle surface(TTF_RenderUTF8_Blended(run.face.font, part->text.c_str(), run.face.color));
+      if (!surface) throw Error("text " + quoteValue(part->text) + " could not be rendered: " + TTF_GetError());
+      TextureHandle texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+      if (!texture) throw Error(std::string("a text texture could not be made: ") + SDL_GetError());
+      SDL_Rect place{part->left, top + line.ascent - TTF_FontAscent(run.face.font), surface->w, surface->h};
+      image.runs.push_back({std::move(texture), place});
+    }
     left += run.width;
   }
+}
+
+// The characters of `run` that reach into the field from 0 to `fieldWidth`
+// when the run starts at `left`, and where they start; nothing when none
+// does or the run draws nothing (zero-width characters).
+std::optional<TextRenderer::Part> TextRenderer::visiblePart(const Run& run, int left, int fieldWidth) const {
+  if (run.width == 0 || left >= fieldWidth || left + run.width <= 0) return std::nullopt;
+  if (left >= 0 && left + run.width <= fieldWidth) return Part{run.text, left};
+  TTF_Font& font = *run.face.font;
+  size_t begin = 0;
+  if (left < 0) {
+    begin = afterCharacters(run.text, 0, charactersWithin(font, run.text, -left));
+    left += widthOf(font, run.text.substr(0, begin));
+  }
+  std::string rest = run.text.substr(begin);
+  // The characters that fit, and the one that the field's edge cuts.
+  size_t end = afterCharacters(rest, 0, charactersWithin(font, rest, fieldWidth - left) + 1);
+  return Part{rest.substr(0, end), left};
 }
 
 // How far into the line the caret at byte offset `caret` stands.
@@ -164,8 +199,16 @@ int TextRenderer::widthOf(TTF_Font& font, const std::string& text) const {
   int width = 0;
   int height = 0;
   if (TTF_SizeUTF8(&font, text.c_str(), &width, &height) != 0)
-    throw Error("text \"" + text + "\" could not be measured: " + TTF_GetError());
+    throw Error("text " + quoteValue(text) + " could not be measured: " + TTF_GetError());
   return width;
+}
+
+int TextRenderer::charactersWithin(TTF_Font& font, const std::string& text, int width) const {
+  int extent = 0;
+  int count = 0;
+  if (TTF_MeasureUTF8(&font, text.c_str(), std::max(width, 0), &extent, &count) != 0)
+    throw Error("text " + quoteValue(text) + " could not be measured: " + TTF_GetError());
+  return count;
 }
 
 }  // namespace fl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,13 +35,21 @@ class TextRenderer {
   struct Face;
   struct Run;
   struct Line;
+  // Some of a run's text, and where it starts in the field.
+  struct Part {
+    std::string text;
+    int left;
+  };
 
   Face faceOf(const TextFormat& format);
   TTF_Font& font(const std::string& path, int size, bool bold);
   Line layOutLine(const TextField& field, size_t begin, size_t end);
-  void renderLine(const Line& line, int left, int top, TextImage& image);
+  void renderLine(const Line& line, int left, int top, int fieldWidth, TextImage& image);
+  std::optional<Part> visiblePart(const Run& run, int left, int fieldWidth) const;
   int caretOffset(const Line& line, size_t caret) const;
   int widthOf(TTF_Font& font, const std::string& text) const;
+  // How many whole characters from the start of `text` fit in `width` pixels.
+  int charactersWithin(TTF_Font& font, const std::string& text, int width) const;
 
   SDL_Renderer* renderer_;
   std::map<std::tuple<std::string, int, bool>, FontHandle> fonts_;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fl {
@@ -29,6 +30,12 @@ class EndOfInput : public Error {
 struct ExitRequest {
   int code;
 };
+
+// A value taken from a file, in double quotes, for an error or a note on
+// stderr. A value longer than 200 bytes is cut there (at a character
+// boundary) and marked with "..." and its length, so that no message grows
+// with its file.
+std::string quoteValue(std::string_view value);
 
 // The current call stack as readable lines, innermost first, without the
 // `skip` innermost frames.
