@@ -1,15 +1,26 @@
 # Shared by the end-to-end tests, which are called as: TEST PROGRAM SAMPLE_EXPERIMENT.
-# Each test re-runs itself on its own Xvfb screen, copies the sample
-# experiment into a fresh folder and runs the program there, silently and
-# without leak reports (the system libraries leak).
+# Each test runs on an X server of its own (Xvfb picks a free display and
+# tells which, so tests run at the same time cannot share one), copies the
+# sample experiment into a fresh folder and runs the program there, silently.
+# LeakSanitizer reports the program's own leaks, which end it with status 23;
+# the leaks of the system libraries listed in lsan.supp are not reported.
 set -euo pipefail
 
 readonly SCREEN_WIDTH=1280
 readonly SCREEN_HEIGHT=1024
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly E2E_DIR
+# Every wait below gives up after LONGEST_WAIT seconds, long enough for a
+# sanitized build on a busy machine; the whole test ends within the deadline,
+# a little before ctest's own time-out, so that the clean-up below still runs.
+readonly LONGEST_WAIT=60
+readonly TEST_DEADLINE=170
+# A screen that has not changed for this long shows what the program waits on:
+# longer than the one-second steps of the countdowns.
+readonly SETTLED_MS=1500
 
-if [ -z "${E2E_DISPLAY_READY:-}" ]; then
-  exec timeout 55 xvfb-run -a -s "-screen 0 ${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" \
-    env E2E_DISPLAY_READY=1 "$0" "$@"
+if [ -z "${E2E_WITHIN_DEADLINE:-}" ]; then
+  exec env E2E_WITHIN_DEADLINE=1 timeout --kill-after=10 "$TEST_DEADLINE" "$0" "$@"
 fi
 
 readonly PROGRAM=$1
@@ -17,101 +28,230 @@ readonly SAMPLE_EXPERIMENT=$2
 work=$(mktemp -d)
 readonly FOLDER=$work/experiment
 cp -r "$SAMPLE_EXPERIMENT" "$FOLDER"
-export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
+export SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS=suppressions=$E2E_DIR/lsan.supp:print_suppressions=0:exitcode=23
+# Mesa's software GL driver is loaded into the program for the whole run:
+# closing the X display unloads it before the leak check, and the blocks that
+# its own globals still held would then be reported as leaks of no library
+# that could be named. ASan need not come first among the loaded libraries.
+MESA_DRIVER=$(compgen -G '/usr/lib/*/dri/swrast_dri.so' | head -n 1 || true)
+readonly MESA_DRIVER
+export ASAN_OPTIONS=verify_asan_link_order=0
 pid=
+x_server=
+
+exit_steps=()
+
+# Runs `command...` at the end of the test, once the program has ended.
+at_exit() { exit_steps+=("$(printf '%q ' "$@")"); }
 
 finish() {
-  local status=$?
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fi
-  if [ "$status" -ne 0 ]; then
+  local status=$? step
+  if [ -n "$pid" ]; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  if [ -n "$x_server" ]; then
+    kill "$x_server" 2>/dev/null || true
+    wait "$x_server" 2>/dev/null || true
+  fi
+  for step in "${exit_steps[@]}"; do eval "$step" || true; done
+  if [ "$status" -ne 0 ] && [ -e "$work/stdout" ]; then
     echo "--- program stdout"; cat "$work/stdout" 2>/dev/null || true
     echo "--- program stderr"; cat "$work/stderr" 2>/dev/null || true
   fi
   rm -rf "$work"
 }
 trap finish EXIT
+trap 'exit 143' TERM INT  # the deadline: end through the clean-up
 
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
 
+# Runs `command...` every tenth of a second until it succeeds; fails with
+# "`what` within LONGEST_WAIT s" when it has not by then.
+wait_until() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + LONGEST_WAIT))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "$what within $LONGEST_WAIT s"
+    sleep 0.1
+  done
+}
+
+# Starts Xvfb on the first free display, which it reports on a pipe once it
+# accepts clients, and points DISPLAY at it. Only clients that hold this
+# test's cookie may connect: the authority file's entry is a wildcard, since
+# the display number is not known before the server has picked it. The server
+# does not reset when its last client leaves: a program that connects during
+# a reset would find no display.
+start_x_server() {
+  export XAUTHORITY=$work/Xauthority
+  : >"$XAUTHORITY"
+  local mit_magic_cookie_1=4d49542d4d414749432d434f4f4b49452d31 display_pipe number
+  echo "ffff 0000 0000 0012 $mit_magic_cookie_1 0010 $(mcookie)" | xauth -q -f "$XAUTHORITY" nmerge -
+  exec {display_pipe}< <(exec Xvfb -displayfd 3 -auth "$XAUTHORITY" -nolisten tcp -noreset \
+    -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" 3>&1 >/dev/null 2>"$work/xvfb.log")
+  x_server=$!
+  read -r -t "$LONGEST_WAIT" -u "$display_pipe" number ||
+    fail "Xvfb did not start within $LONGEST_WAIT s: $(cat "$work/xvfb.log")"
+  exec {display_pipe}<&-
+  export DISPLAY=:$number
+}
+start_x_server
+
 start_program() {
-  (cd "$FOLDER" && exec "$PROGRAM" >"$work/stdout" 2>"$work/stderr") &
+  (cd "$FOLDER" && LD_PRELOAD=$MESA_DRIVER exec "$PROGRAM" >"$work/stdout" 2>"$work/stderr") &
   pid=$!
 }
 
-# Sets `status` to the exit status of the program, which must end within
-# `seconds` (waited for here, not in a subshell: only the parent can wait).
+# Starts the program and waits until the task has started up, which it has
+# done once it has rewritten data/nick.dat (on every start, before its first
+# frame); sets `window` to the program's window.
+start_task() {
+  touch "$work/start"
+  start_program
+  wait_until "the task did not start up" started_up
+  window=$(program_window)
+}
+
+started_up() {
+  grep -q '^Error: ' "$work/stderr" && fail "the program stopped at start-up: $(grep '^Error: ' "$work/stderr")"
+  program_running || fail "the program ended during its start-up"
+  [ "$FOLDER/data/nick.dat" -nt "$work/start" ]
+}
+
+program_running() { kill -0 "$pid" 2>/dev/null; }
+program_ended() { ! program_running; }
+
+# Sets `status` to the exit status of the program, once it has ended (waited
+# for here, not in a subshell: only the parent can wait).
 wait_for_exit() {
-  local seconds=$1
-  for ((tenth = 0; tenth < seconds * 10; ++tenth)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end within $seconds s"
+  wait_until "the program did not end" program_ended
   status=0
   wait "$pid" || status=$?
   pid=
 }
 
-# The id of the top-level window titled exactly `title`, waiting up to
-# `seconds` for it. Names are compared through getwindowname, which also
-# reads titles that `xdotool search --name` cannot decode (SDL's message box
-# stores its WM_NAME with a nonstandard encoding).
-window_titled() {
-  local title=$1 seconds=$2 window
-  for ((tenth = 0; tenth < seconds * 10; ++tenth)); do
-    for window in $(xdotool search --class '' 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$title" ]; then
-        echo "$window"
-        return
-      fi
-    done
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before a window titled \"$title\" appeared"
-    sleep 0.1
-  done
-  fail "no window titled \"$title\" appeared within $seconds s"
+# Prints the program's own window, which SDL marks with the program's pid.
+program_window_found() {
+  program_running || fail "the program ended before its window appeared"
+  xdotool search --pid "$pid" 2>/dev/null | head -n 1 | grep .
 }
+
+# The id of the program's window, once it has appeared.
+program_window() { wait_until "the program's window did not appear" program_window_found; }
+
+# Prints the top-level window titled exactly `title`. SDL's message box
+# carries no pid, but this X server serves this test alone. Names are
+# compared through getwindowname, which also reads titles that
+# `xdotool search --name` cannot decode (the message box stores its WM_NAME
+# with a nonstandard encoding).
+window_titled_found() {
+  local title=$1 window
+  for window in $(xdotool search --class '' 2>/dev/null); do
+    if [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$title" ]; then
+      echo "$window"
+      return
+    fi
+  done
+  program_running || fail "the program ended before a window titled \"$title\" appeared"
+  return 1
+}
+
+# The id of the window titled `title`, once it has appeared.
+window_titled() {
+  local title=$1
+  wait_until "no window titled \"$title\" appeared" window_titled_found "$title"
+}
+
+# Presses `key...` in the program's window `$window`.
+press() { xdotool key --window "$window" "$@"; }
 
 screen_digest() { xwd -root -silent | md5sum | cut -d' ' -f1; }
 
-# The screen's digest once it has stayed the same for a second.
+# Microseconds since the epoch.
+microseconds() { echo "${EPOCHREALTIME//[!0-9]/}"; }
+
+# The screen's digest once it has stayed the same for SETTLED_MS.
 settled_screen() {
-  local previous current unchanged=0
+  local previous current since
+  local deadline=$((SECONDS + LONGEST_WAIT))
   previous=$(screen_digest)
-  for ((i = 0; i < 100; ++i)); do
+  since=$(microseconds)
+  while ((SECONDS < deadline)); do
     sleep 0.2
     current=$(screen_digest)
-    if [ "$current" = "$previous" ]; then
-      ((++unchanged < 5)) || { echo "$current"; return; }
-    else
-      unchanged=0
+    if [ "$current" != "$previous" ]; then
+      previous=$current
+      since=$(microseconds)
+    elif (($(microseconds) - since >= SETTLED_MS * 1000)); then
+      echo "$current"
+      return
     fi
-    previous=$current
   done
-  fail "the screen kept changing"
+  fail "the screen kept changing for $LONGEST_WAIT s"
 }
 
-# Waits up to `seconds` for `path` to exist in the experiment folder.
-wait_for_file() {
-  local path=$1 seconds=$2
-  for ((tenth = 0; tenth < seconds * 10; ++tenth)); do
-    [ -e "$FOLDER/$path" ] && return
-    sleep 0.1
-  done
-  fail "$path did not appear within $seconds s"
-}
-
-# Waits up to 10 s until the screen's digest is `expected` ("same") or is
-# not ("different").
-wait_for_screen() {
+screen_is() {
   local relation=$1 digest=$2 current
-  for ((tenth = 0; tenth < 100; ++tenth)); do
-    current=$(screen_digest)
-    if [ "$relation" = same ] && [ "$current" = "$digest" ]; then return; fi
-    if [ "$relation" = different ] && [ "$current" != "$digest" ]; then return; fi
-    sleep 0.1
-  done
-  fail "the screen did not become $relation (compared with before the key)"
+  current=$(screen_digest)
+  if [ "$relation" = same ]; then [ "$current" = "$digest" ]; else [ "$current" != "$digest" ]; fi
+}
+
+# Waits until the screen's digest is `digest` ("same") or is not
+# ("different").
+wait_for_screen() {
+  local relation=$1 digest=$2
+  wait_until "the screen did not become $relation (compared with before the key)" \
+    screen_is "$relation" "$digest"
+}
+
+# Waits until the screen shows something new after `digest` and has then
+# settled; prints the new digest.
+next_settled_screen() {
+  local digest=$1
+  wait_for_screen different "$digest"
+  settled_screen
+}
+
+# Waits for `path` to exist in the experiment folder.
+wait_for_file() {
+  local path=$1
+  wait_until "$path did not appear" test -e "$FOLDER/$path"
+}
+
+# The number of data lines of the first session (the lines after its header).
+data_lines() { tail -n +2 "$FOLDER/data/001.dat" 2>/dev/null | wc -l; }
+has_data_lines() { [ "$(data_lines)" -ge "$1" ]; }
+
+# From the power screen of a started task to the first block's countdown,
+# with real key presses: Enter; on the volume test Up, then Enter, which
+# starts the session; the finger check of the right hand; a key on the phase
+# instructions. Leaves the phase instructions' digest in `screen`.
+run_to_first_block() {
+  screen=$(settled_screen)  # the power screen
+  press Return
+  screen=$(next_settled_screen "$screen")  # the volume test
+  press Up Return
+  wait_for_file data/001.dat
+  screen=$(next_settled_screen "$screen")  # the finger check
+  press f t y j
+  screen=$(next_settled_screen "$screen")  # the phase instructions
+  press space
+}
+
+# Waits for the next trial's picture to stay on screen (a rapid-response
+# trial waits for its key) and leaves its digest in `screen`.
+wait_for_trial() { screen=$(next_settled_screen "$screen"); }
+
+# Presses `key` once and waits for data line `lines`: each press in a
+# rapid-response trial is recorded.
+press_and_record() {
+  local key=$1 lines=$2
+  press "$key"
+  wait_until "pressing $key did not record data line $lines" has_data_lines "$lines"
 }

@@ -6,9 +6,9 @@ source "$(dirname "$0")/common.sh"
 
 rm "$FOLDER/img/3.svg"
 start_program
-box=$(window_titled "Error" 30)
+box=$(window_titled "Error")
 xdotool key --window "$box" Return
-wait_for_exit 10
+wait_for_exit
 
 [ "$status" -eq 255 ] || fail "the program ended with status $status, not 255"
 grep -q '^Called from ' "$work/stdout" || fail "no \"Called from\" lines on stdout"

@@ -4,14 +4,14 @@
 source "$(dirname "$0")/common.sh"
 
 DISPLAY= WAYLAND_DISPLAY= start_program
-wait_for_exit 20
+wait_for_exit
 [ "$status" -eq 255 ] || fail "without a display the program ended with status $status, not 255"
 grep -q 'no display' "$work/stderr" || fail "the error does not say that there is no display"
 
 SDL_AUDIODRIVER=none start_program  # a driver SDL does not have: no sound device
-box=$(window_titled "Error" 30)
+box=$(window_titled "Error")
 xdotool key --window "$box" Return
-wait_for_exit 10
+wait_for_exit
 [ "$status" -eq 255 ] || fail "without a sound device the program ended with status $status, not 255"
 grep -q 'no sound device.*SDL_AUDIODRIVER=dummy' "$work/stderr" ||
   fail "the error does not say that there is no sound device and how to run silently"

@@ -5,20 +5,20 @@
 source "$(dirname "$0")/common.sh"
 
 start_program
-wait_for_file data/config.cfg 30  # written by the task's start-up, before its first frame
-window=$(window_titled "QELT Task" 10)
+wait_for_file data/config.cfg  # written by the task's start-up, before its first frame
+window=$(program_window)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,$SCREEN_WIDTH,$SCREEN_HEIGHT" ] ||
   fail "the window is ${WIDTH}x$HEIGHT at $X,$Y, not the whole ${SCREEN_WIDTH}x$SCREEN_HEIGHT screen"
 
 running=$(settled_screen)
-xdotool key --window "$window" Caps_Lock
+press Caps_Lock
 wait_for_screen different "$running"
-xdotool key --window "$window" Caps_Lock
+press Caps_Lock
 wait_for_screen same "$running"
 
 kill -TERM "$pid"
-wait_for_exit 10
+wait_for_exit
 [ "$status" -eq 0 ] || fail "the program ended with status $status after SIGTERM"
 for path in data tfiles; do
   [ -e "$FOLDER/$path" ] || fail "the first start did not create $path"
