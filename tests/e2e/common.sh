@@ -224,6 +224,18 @@ wait_for_file() {
   wait_until "$path did not appear" test -e "$FOLDER/$path"
 }
 
+# The set-up that the configuration screen leaves for the default
+# participant "000", right-handed: data/config.cfg checked, and the archived
+# trial files in tfiles/. The first session's trial file is then `rows`
+# (lines of five TAB-separated fields) when given.
+configure_participant() {
+  mkdir -p "$FOLDER/data" "$FOLDER/tfiles"
+  printf 'ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY' \
+    >"$FOLDER/data/config.cfg"
+  cp "$FOLDER"/archive/000/*.tfl "$FOLDER/tfiles/"
+  if [ $# -gt 0 ]; then printf '%s\n' "$@" >"$FOLDER/tfiles/001.tfl"; fi
+}
+
 # The number of data lines of the first session (the lines after its header).
 data_lines() { tail -n +2 "$FOLDER/data/001.dat" 2>/dev/null | wc -l; }
 has_data_lines() { [ "$(data_lines)" -ge "$1" ]; }

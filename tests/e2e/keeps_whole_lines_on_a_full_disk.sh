@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The disk that holds data/ fills up in the middle of a session: the program
+# stops with an error that names the data file, and the file holds only whole
+# lines (15 TAB-separated fields, each line ended by a line feed). data/ is a
+# small tmpfs, so the test is skipped where mounting one is not allowed.
+source "$(dirname "$0")/common.sh"
+
+readonly DATA=$FOLDER/data
+mkdir -p "$DATA"
+if ! mount -t tmpfs -o size=1m tmpfs "$DATA" 2>"$work/mount.log"; then
+  echo "SKIP: a tmpfs cannot be mounted here: $(cat "$work/mount.log")"
+  exit 77
+fi
+at_exit umount -l "$DATA"
+
+touch "$FOLDER/debug.txt"  # short countdown
+configure_participant $'1\t-\t-\t-\t-' $'1\tfalse\t1\t1\t999'
+start_task
+run_to_first_block
+wait_for_trial
+# A key that is no response key writes a line and leaves the trial waiting.
+press_and_record a 1
+press_and_record a 2
+dd if=/dev/zero of="$DATA/filler" bs=4k 2>/dev/null || true  # until the disk is full
+
+error_reported() { grep -q '^Error: ' "$work/stderr"; }
+# Each line fits in the data file's last block until one crosses into a block
+# that the full disk cannot give: the press that writes it ends the session.
+for ((line = 3; ; ++line)); do
+  press a
+  wait_until "pressing a neither recorded data line $line nor reported an error" \
+    eval 'has_data_lines $line || error_reported'
+  error_reported && break
+  ((line < 1000)) || fail "1000 data lines fitted on the full disk"
+done
+box=$(window_titled "Error")
+xdotool key --window "$box" Return
+wait_for_exit
+[ "$status" -eq 255 ] || fail "the program ended with status $status, not 255"
+grep -q 'data/001.dat' "$work/stderr" || fail "the error does not name data/001.dat"
+
+readonly DATA_FILE=$DATA/001.dat
+[ -z "$(tail -c 1 "$DATA_FILE")" ] || fail "data/001.dat ends with part of a line: $(tail -n 1 "$DATA_FILE")"
+awk -F'\t' 'NR > 1 && NF != 15 { exit 1 }' "$DATA_FILE" || fail "data/001.dat has a line without 15 fields"
+[ "$(data_lines)" -ge 2 ] || fail "the lines written before the disk filled up are gone"
+echo "PASS"
