@@ -20,20 +20,15 @@
 // server, the socket, SDL's event translation and the loop's wake-up and
 // dispatch. Only the keyboard and the kernel's input path lie before it.
 #include <SDL.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
-#include <stop_token>
-#include <thread>
 #include <vector>
 
+#include "KeySender.h"
 #include "SdlHost.h"
 #include "fl/Application.h"
 #include "fl/Font.h"
@@ -53,7 +48,7 @@ namespace {
 using Micros = int64_t;
 
 constexpr Micros kWarmUp = 2'000'000;
-constexpr Micros kPhaseLength = 5'000'000;
+constexpr Micros kPhaseLength = 10'000'000;
 constexpr int kPhases = 3;
 constexpr const char* kPhaseNames[kPhases] = {"static", "each second", "each frame"};
 enum PhaseKind { kStatic, kEachSecond, kEachFrame };
@@ -107,50 +102,9 @@ struct Phase {
   double processCpu = 0;  // ms of the whole process
 };
 
-// Presses letter keys A, B, C, ... from its own thread and X connection,
-// 15 to 45 ms apart, and records when each press was sent.
-class KeySender {
- public:
-  explicit KeySender(fl::Host& host) : host_(host) {}
-
-  void start() {
-    thread_ = std::jthread([this](std::stop_token stop) { send(stop); });
-  }
-  // The send times, once the thread has ended.
-  const std::vector<Micros>& stop() {
-    thread_.request_stop();
-    thread_.join();
-    return sent_;
-  }
-
- private:
-  void send(const std::stop_token& stop) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return;
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> pause(15, 45);
-    for (int i = 0; !stop.stop_requested(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
-      KeyCode key = XKeysymToKeycode(display, XK_a + i % 26);
-      Micros sent = host_.nowMicros();
-      XTestFakeKeyEvent(display, key, True, CurrentTime);
-      XFlush(display);
-      sent_.push_back(sent);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      XTestFakeKeyEvent(display, key, False, CurrentTime);
-      XFlush(display);
-    }
-    XCloseDisplay(display);
-  }
-
-  fl::Host& host_;
-  std::jthread thread_;
-  std::vector<Micros> sent_;
-};
-
 class Bench {
  public:
-  explicit Bench(fl::Host& host) : host_(host), sender_(host) {}
+  explicit Bench(fl::Host& host) : host_(host), sender_([&host] { return host.nowMicros(); }) {}
 
   void run() {
     auto font = std::make_shared<fl::Font>();

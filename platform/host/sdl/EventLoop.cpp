@@ -1,5 +1,7 @@
 #include "EventLoop.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -73,16 +75,29 @@ bool EventLoop::serveCallsDueWhileDrawing(int64_t framePeriod) {
 
 // SDL waits in whole milliseconds and may end a wait up to a millisecond
 // early (it counts in whole ticks): the wait is rounded down, and once less
-// than a millisecond is left the rest is slept precisely. The caller waits
-// again while the deadline has not come.
+// than a millisecond is left the rest is waited precisely, on the window
+// system's connection, so that an event arriving meanwhile ends the wait.
+// The caller waits again while the deadline has not come.
 std::optional<SDL_Event> EventLoop::waitForEvent(int64_t deadline) {
   SDL_Event event;
   int64_t remaining = deadline - clock_();
   if (remaining >= 1000)
     return SDL_WaitEventTimeout(&event, static_cast<int>(remaining / 1000)) ? std::optional(event) : std::nullopt;
   if (SDL_PollEvent(&event)) return event;
-  if (remaining > 0) std::this_thread::sleep_for(std::chrono::microseconds(remaining));
+  if (remaining > 0) waitForInput(remaining);
   return std::nullopt;
+}
+
+// Without a connection to wait on, the rest is slept.
+void EventLoop::waitForInput(int64_t micros) {
+  int connection = window_.eventConnection();
+  if (connection < 0) {
+    std::this_thread::sleep_for(std::chrono::microseconds(micros));
+    return;
+  }
+  pollfd input{connection, POLLIN, 0};
+  timespec timeout{0, static_cast<long>(micros * 1000)};
+  ppoll(&input, 1, &timeout, nullptr);
 }
 
 bool EventLoop::handle(const SDL_Event& event) {

@@ -49,6 +49,7 @@ class EventLoop {
   bool handleWindowEvent(const SDL_WindowEvent& event);
 
   std::optional<SDL_Event> waitForEvent(int64_t deadline);
+  void waitForInput(int64_t micros);
   void click(int x, int y);
   void fireDueCalls();
   void followFocus();

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "EventConnection.h"
 #include "fl/Error.h"
 #include "fl/Window.h"
 
@@ -114,7 +115,8 @@ SdlWindow::SdlWindow(Window& window)
     : stage_(window.stagePointer()),
       window_(createWindow(window.attributes())),
       sdlRenderer_(createRenderer(window_.get(), window.attributes().context)),
-      frameRate_(window.attributes().frameRate.value_or(kDefaultFrameRate)) {
+      frameRate_(window.attributes().frameRate.value_or(kDefaultFrameRate)),
+      eventConnection_(fl::eventConnection(window_.get())) {
   const auto& context = window.attributes().context;
   uint32_t background = context ? context->background.value_or(kDefaultBackground) : kDefaultBackground;
   renderer_.emplace(sdlRenderer_.get(), background);

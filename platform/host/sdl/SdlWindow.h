@@ -21,6 +21,8 @@ class SdlWindow {
   Stage& stage() { return *stage_; }
   int frameRate() const { return frameRate_; }
   SDL_Window* handle() const { return window_.get(); }
+  // See fl::eventConnection.
+  int eventConnection() const { return eventConnection_; }
 
   // True when the picture on screen is the stage's picture now.
   bool isCurrent() const { return renderer_->isCurrent(*stage_); }
@@ -39,6 +41,7 @@ class SdlWindow {
   RendererHandle sdlRenderer_;
   std::optional<StageRenderer> renderer_;
   int frameRate_;
+  int eventConnection_;
 };
 
 }  // namespace fl
