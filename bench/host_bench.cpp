@@ -22,13 +22,12 @@
 #include <SDL.h>
 #include <time.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <random>
 #include <vector>
 
 #include "KeySender.h"
+#include "Percentile.h"
 #include "SdlHost.h"
 #include "fl/Application.h"
 #include "fl/Font.h"
@@ -80,14 +79,6 @@ double cpuMilliseconds(clockid_t clock) {
   timespec time{};
   clock_gettime(clock, &time);
   return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
-}
-
-// Nearest-rank percentile.
-double percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  size_t rank = static_cast<size_t>(std::ceil(fraction * values.size()));
-  return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
 }
 
 struct Phase {

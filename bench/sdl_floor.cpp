@@ -7,13 +7,12 @@
 #include <sys/prctl.h>
 #include <time.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <random>
 #include <vector>
 
 #include "KeySender.h"
+#include "Percentile.h"
 
 namespace {
 
@@ -23,13 +22,6 @@ int64_t nowMicros() {
   timespec time{};
   clock_gettime(CLOCK_MONOTONIC, &time);
   return time.tv_sec * 1'000'000LL + time.tv_nsec / 1000;
-}
-
-double percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  size_t rank = static_cast<size_t>(std::ceil(fraction * values.size()));
-  return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
 }
 
 void print(const char* label, const std::vector<double>& values) {

@@ -168,6 +168,17 @@ window_titled() {
   wait_until "no window titled \"$title\" appeared" window_titled_found "$title"
 }
 
+# The error report's end: closes the message box captioned "Error" with
+# Return and waits for the program, which must end with status 255; `case`
+# names the situation in the failure.
+expect_error_exit() {
+  local case=$1 box
+  box=$(window_titled "Error")
+  xdotool key --window "$box" Return
+  wait_for_exit
+  [ "$status" -eq 255 ] || fail "$case the program ended with status $status, not 255"
+}
+
 # Presses `key...` in the program's window `$window`.
 press() { xdotool key --window "$window" "$@"; }
 

@@ -33,10 +33,7 @@ for ((line = 3; ; ++line)); do
   error_reported && break
   ((line < 1000)) || fail "1000 data lines fitted on the full disk"
 done
-box=$(window_titled "Error")
-xdotool key --window "$box" Return
-wait_for_exit
-[ "$status" -eq 255 ] || fail "the program ended with status $status, not 255"
+expect_error_exit "on the full disk"
 grep -q 'data/001.dat' "$work/stderr" || fail "the error does not name data/001.dat"
 
 readonly DATA_FILE=$DATA/001.dat

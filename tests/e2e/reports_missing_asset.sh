@@ -6,11 +6,7 @@ source "$(dirname "$0")/common.sh"
 
 rm "$FOLDER/img/3.svg"
 start_program
-box=$(window_titled "Error")
-xdotool key --window "$box" Return
-wait_for_exit
-
-[ "$status" -eq 255 ] || fail "the program ended with status $status, not 255"
+expect_error_exit "without img/3.svg"
 grep -q '^Called from ' "$work/stdout" || fail "no \"Called from\" lines on stdout"
 grep -q 'img/3.svg' "$work/stderr" || fail "the error does not name img/3.svg"
 echo "PASS"

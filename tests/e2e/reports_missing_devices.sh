@@ -9,10 +9,7 @@ wait_for_exit
 grep -q 'no display' "$work/stderr" || fail "the error does not say that there is no display"
 
 SDL_AUDIODRIVER=none start_program  # a driver SDL does not have: no sound device
-box=$(window_titled "Error")
-xdotool key --window "$box" Return
-wait_for_exit
-[ "$status" -eq 255 ] || fail "without a sound device the program ended with status $status, not 255"
+expect_error_exit "without a sound device"
 grep -q 'no sound device.*SDL_AUDIODRIVER=dummy' "$work/stderr" ||
   fail "the error does not say that there is no sound device and how to run silently"
 echo "PASS"
