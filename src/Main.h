@@ -57,10 +57,10 @@ class Main : public fl::Sprite {
   int32_t accuracyArraySum(const AccuracyWindow& window);
   double median(std::vector<double>& values);
   TrialFile& parseTFile(const std::string& name);
-  // What setLocale does when the table offers no column for the language.
-  enum class UnknownLanguage { IsAnError, TakesTheFirstLanguage };
-  Localization& setLocale(fl::TextStream& table, Localization& record, const std::optional<std::string>& language,
-                          UnknownLanguage unknown = UnknownLanguage::IsAnError);
+  Localization& setLocale(fl::TextStream& table, Localization& record, const std::optional<std::string>& language);
+  // False when the last setLocale found no column for its language and took
+  // the first language's texts instead.
+  bool localeLanguageFound = true;
 
   // Fields, in the order of the task's field table.
   bool debugFlag = false;
@@ -322,6 +322,7 @@ class Main : public fl::Sprite {
   void checkDisplaySize() const;
   void checkFingerCheckSetup() const;
   void checkTrialTable(const std::string& name) const;
+  static void checkIsText(const std::string& path);
   void showFingerCheck();
   void completeFingerCheck();
   void leaveFingerCheck();

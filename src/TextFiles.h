@@ -23,10 +23,17 @@ inline std::optional<std::string> fieldAt(const std::vector<std::string>& fields
   return std::nullopt;
 }
 
-// Calls `handle` with every remaining line of `stream`; ends at the end of
-// input and on nothing else (an EndOfInput raised by `handle` itself passes on).
+// True when `line` holds nothing but spaces and TABs.
+bool isBlankLine(std::string_view line);
+
+// Calls `handle` with every remaining row of `stream`, a table: each line up
+// to the end of input, except the blank lines at its end, which an editor's
+// extra line end leaves and which are no rows. A blank line between rows is
+// handed on when the next row comes. Ends at the end of input and on nothing
+// else (an EndOfInput raised by `handle` itself passes on).
 template <class Handler>
-void readEachLine(fl::TextStream& stream, Handler&& handle) {
+void readEachRow(fl::TextStream& stream, Handler&& handle) {
+  std::vector<std::string> blankLines;
   for (;;) {
     std::string line;
     try {
@@ -34,6 +41,12 @@ void readEachLine(fl::TextStream& stream, Handler&& handle) {
     } catch (const fl::EndOfInput&) {
       return;
     }
+    if (isBlankLine(line)) {
+      blankLines.push_back(std::move(line));
+      continue;
+    }
+    for (const std::string& blank : blankLines) handle(blank);
+    blankLines.clear();
     handle(line);
   }
 }

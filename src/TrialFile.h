@@ -23,3 +23,7 @@ bool isLearningRow(const TrialFile& table, int row);
 bool isUnassessedRow(const TrialFile& table, int row);
 // A rapid-response row by the text test: its onset is exactly "999".
 bool hasRapidResponseOnset(const TrialFile& table, int row);
+// The row whose onset picks the trial loop of the block that row `opening`
+// opens: row 2 for the first block (opened by row 1), otherwise the fifth row
+// after the separator row. Every row of the block runs in that loop.
+int loopDecidingRow(int opening);

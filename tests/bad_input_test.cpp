@@ -8,6 +8,7 @@
 #include <climits>
 #include <functional>
 #include <optional>
+#include <random>
 
 #include "Main.h"
 #include "fl/Error.h"
@@ -81,26 +82,29 @@ struct RapidBlock : TrialSession {
 
 }  // namespace
 
-// A decimal comma or an emptied field shifts the configuration's columns, so
-// the language column may hold anything; an empty or damaged file gives no
-// language at all.
-TEST(DamagedConfiguration, OpensTheConfigurationScreenInTheFirstLanguageUntilSaved) {
+// A decimal comma, an emptied field or a comma in a name shifts the
+// configuration's columns, so the language column may hold anything; an empty
+// or damaged file gives no language at all; a language may be mistyped. None
+// of these stops the start, whatever Checked says: the configuration screen
+// opens, in the first language, so that it can be corrected.
+TEST(DamagedConfiguration, OpensTheConfigurationScreenInTheFirstLanguage) {
   const struct {
     const char* name;
     std::string config;
     bool firstTrialFile;
-    const char* named;  // in the stderr line, or in the error
-    bool configScreen;  // else the start ends with an error
+    const char* named;  // in the stderr line
   } cases[] = {
-      {"decimal comma in the height", configRow("29.3", "16,7"), true, "the language \"7\"", true},
-      {"emptied nickname", kConfigHeader + "000\t\t18\tF\tR\t29.3\t16.7\tEN\tY", true, "the language \"Y\"", true},
-      {"empty file", "", true, "sets no language", true},
-      {"header only", kConfigHeader, true, "the language \"Lang\"", true},
-      {"empty last line", configRow("29.3", "16.7") + "\n\n", true, "sets no language", true},
-      {"garbled", std::string("\x7f" "ELF\x02\x01\0\0\xff\xfe\n\x13\x37,\t", 15), true, "sets no language", true},
-      {"unknown language, not saved", configRow("29.3", "16.7", "DE", "N"), true, "\"DE\"", true},
-      {"unknown language, no first trial file", configRow("29.3", "16.7", "DE"), false, "\"DE\"", true},
-      {"unknown language, saved", configRow("29.3", "16.7", "DE"), true, "\"DE\"", false},
+      {"decimal comma in the height", configRow("29.3", "16,7"), true, "the language \"7\""},
+      {"emptied nickname", kConfigHeader + "000\t\t18\tF\tR\t29.3\t16.7\tEN\tY", true, "the language \"Y\""},
+      {"comma in the nickname", kConfigHeader + "000\tAnon, J\t18\tF\tR\t29.3\t16.7\tEN\tY", true,
+       "the language \"16.7\""},
+      {"empty file", "", true, "sets no language"},
+      {"header only", kConfigHeader, true, "the language \"Lang\""},
+      {"garbled", std::string("\x7f" "ELF\x02\x01\0\0\xff\xfe\n\x13\x37,\t", 15), true, "sets no language"},
+      {"unknown language, not saved", configRow("29.3", "16.7", "DE", "N"), true, "\"DE\""},
+      {"unknown language, no first trial file", configRow("29.3", "16.7", "DE"), false, "\"DE\""},
+      {"unknown language, saved", configRow("29.3", "16.7", "DE"), true, "\"DE\""},
+      {"language typed in lower case, saved", configRow("29.3", "16.7", "en"), true, "\"en\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,24 +120,35 @@ TEST(DamagedConfiguration, OpensTheConfigurationScreenInTheFirstLanguageUntilSav
     });
     std::string errors = testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
-    if (!c.configScreen) {
-      ASSERT_TRUE(error) << "the start went on";
-      EXPECT_TRUE(holds(*error, c.named)) << *error;
-      EXPECT_TRUE(holds(*error, "data/config.cfg")) << *error;
-      EXPECT_TRUE(holds(*error, "\"EN, NL, FR\"")) << *error;
-      EXPECT_EQ(errors, "");
-      continue;
-    }
     ASSERT_FALSE(error) << *error;
     EXPECT_EQ(task->currentState, State::ConfigScreen);
     EXPECT_EQ(task->locale.pausedMessage, "Paused") << "the first language's text";
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_TRUE(holds(errors, c.named)) << errors;
     EXPECT_TRUE(holds(errors, "locale/locale.txt")) << errors;
+    EXPECT_TRUE(holds(errors, "\"EN, NL, FR\"")) << errors;
     EXPECT_TRUE(holds(errors, "first language, \"EN\"")) << errors;
     run.host.frame();
     EXPECT_TRUE(holds(task->messageField->text(), "enter configuration information")) << "the screen is drawn";
     EXPECT_EQ(run.folder.read("data/config.cfg"), c.config) << "left for the screen to rewrite";
+  }
+}
+
+// An editor's extra line ends leave blank lines at the end of the file that
+// researchers edit by hand; they are no rows, so the value row stays the last.
+TEST(DamagedConfiguration, BlankLinesAtTheEndChangeNothing) {
+  for (const char* end : {"\n", "\n\n", "\r\n\r\n", "\n \t\n\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(end)));
+    TaskRun run;
+    testing::internal::CaptureStderr();
+    Main& task = startPrepared(
+        run, [&](const ExperimentFolder& folder) { folder.write("data/config.cfg", configRow("29.3", "16.7") + end); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(task.currentState, State::PowerScreen);
+    EXPECT_EQ(task.config.ID, "000");
+    EXPECT_EQ(task.config.displayWidthCM, 29.3);
+    EXPECT_EQ(task.config.language, "EN");
+    EXPECT_EQ(task.config.checked, "Y");
   }
 }
 
@@ -385,13 +400,120 @@ TEST(SessionSetup, ValuesThatMakeASessionImpossibleAreErrorsBeforeItsDataFile) {
   }
 }
 
-TEST(SessionSetup, ATargetOnATimedRowOrWithALeadingButtonNumberIsAccepted) {
-  const std::string trials = kSeparator + "1\tfalse\t1\tleft\t0.8\n1\tfalse\t1\t2.0\t999\n";
-  TaskRun run;
-  Main& task = startPrepared(run, [&](const ExperimentFolder& f) { f.write("tfiles/001.tfl", trials); });
-  startSession(run);
-  EXPECT_EQ(task.currentState, State::Instructions);
-  EXPECT_TRUE(run.folder.exists("data/001.dat"));
+// A block runs in the loop that one row's onset picks (row 2 for the first
+// block, the fifth row after the separator for later ones), whatever the
+// onsets of its other rows: a rapid-response trial ends only on its target
+// key, a timed one on time.
+TEST(SessionSetup, EveryRowOfARapidResponseBlockNeedsATargetWhateverItsOwnOnset) {
+  const std::string kRapidRow = "1\tfalse\t1\t1\t999\n";
+  const std::string kSecondSeparator = "2\t-\t-\t-\t-\n";
+  const std::string kTimedRow = "2\tfalse\t1\t1\t0.8\n";
+  const struct {
+    const char* name;
+    std::string trials;
+    std::vector<std::string> refusal;  // parts of the error; none when the session starts
+  } cases[] = {
+      {"a timed block's row with onset 999 and target 0", kSeparator + "1\tfalse\t1\t2\t0.8\n1\tfalse\t2\t0\t999\n",
+       {}},
+      {"a timed block's row without a target", kSeparator + "1\tfalse\t1\tleft\t0.8\n", {}},
+      {"a blank row in a timed block", kSeparator + "1\tfalse\t1\t2\t0.8\n\n1\tfalse\t2\t2\t0.8\n", {}},
+      {"a rapid block's row with a leading button number", kSeparator + "1\tfalse\t1\t2.0\t999\n", {}},
+      {"a rapid block's row with a timed onset and target 5", kSeparator + kRapidRow + "1\tfalse\t2\t5\t0.8\n",
+       {"tfiles/001.tfl, row 3", "block 1", "row 2", "target button from 1 to 4", "\"5\""}},
+      {"a blank row in a rapid block", kSeparator + kRapidRow + "\n" + kRapidRow,
+       {"tfiles/001.tfl, row 3", "block 1", "this row is blank"}},
+      {"a later block whose fifth row is rapid", kSeparator + kRapidRow + kSecondSeparator +
+           "2\tfalse\t1\tx\t0.8\n" + kTimedRow + kTimedRow + kTimedRow + "2\tfalse\t1\t1\t999\n",
+       {"tfiles/001.tfl, row 4", "block 2", "row 8", "\"x\""}},
+      {"a later block whose fifth row is timed", kSeparator + kRapidRow + kSecondSeparator +
+           "2\tfalse\t1\t0\t999\n2\tfalse\t1\t0\t999\n2\tfalse\t1\t0\t999\n2\tfalse\t1\t0\t999\n" + kTimedRow,
+       {}},
+      {"a short block decided by the next block's rapid row", kSeparator + kRapidRow + kSecondSeparator +
+           "2\tfalse\t1\t0\t0.8\n" + kTimedRow + "3\t-\t-\t-\t-\n" + kRapidRow + kRapidRow,
+       {"tfiles/001.tfl, row 4", "block 2", "row 8", "\"0\""}},
+      {"a short last block decided past the end of the table", kSeparator + kRapidRow + kSecondSeparator +
+           "2\tfalse\t1\t0\t999\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskRun run;
+    Main& task = startPrepared(run, [&](const ExperimentFolder& f) { f.write("tfiles/001.tfl", c.trials); });
+    auto error = errorOf([&] { startSession(run); });
+    EXPECT_EQ(run.folder.exists("data/001.dat"), !error) << "a data file only for a session that starts";
+    if (c.refusal.empty()) {
+      EXPECT_FALSE(error) << *error;
+      EXPECT_EQ(task.currentState, State::Instructions);
+      continue;
+    }
+    ASSERT_TRUE(error) << "the session started";
+    for (const auto& part : c.refusal) EXPECT_TRUE(holds(*error, part)) << *error;
+  }
+}
+
+// A table saved as "Unicode text" (UTF-16) or a binary file holds NUL bytes;
+// read as rows, it would run a session of junk trials.
+TEST(SessionSetup, ATrialFileThatIsNotTextIsRefusedBeforeItsDataFile) {
+  auto utf16 = [](const std::string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+    for (char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+  };
+  std::mt19937 random(11);
+  std::string binary;
+  for (int i = 0; i < 4000; ++i) binary += static_cast<char>(random() % 256);
+  const std::string trials = kSeparator + "1\tfalse\t1\t1\t999\n";
+  const struct {
+    const char* name;
+    std::string content;
+    const char* line;
+  } cases[] = {
+      {"UTF-16, little-endian", utf16(trials, false), "line 1"},
+      {"UTF-16, big-endian", utf16(trials, true), "line 1"},
+      {"random bytes", binary, "line "},
+      {"a NUL byte in the last row", trials + "1\tfalse\t2\t2\t9" + std::string(1, '\0') + "99\n", "line 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskRun run;
+    startPrepared(run, [&](const ExperimentFolder& f) { f.write("tfiles/001.tfl", c.content); });
+    auto error = errorOf([&] { startSession(run); });
+    ASSERT_TRUE(error) << "the session started";
+    for (const char* part : {"tfiles/001.tfl", "is not UTF-8 text", "UTF-16", c.line, "NUL byte"})
+      EXPECT_TRUE(holds(*error, part)) << *error;
+    EXPECT_FALSE(run.folder.exists("data/001.dat")) << "no session number used up";
+  }
+}
+
+// Each code of buttons 1 to 4 must be one that a key gives, or that button's
+// finger could never be checked and its target never answered.
+TEST(SessionSetup, KeyMapCodesMustBeCodesThatAKeyGives) {
+  const struct {
+    const char* content;
+    const char* refusal;  // null when the session starts
+  } cases[] = {
+      {"70\t84\t89\t74", nullptr},
+      {"1\t84\t89\t255", nullptr},
+      {"70\t84\t89\t74\t740", nullptr},  // a fifth button is not a response key
+      {"70\t84\t89\t740", "button 4 has the key code 740, which no key gives"},
+      {"256\t84\t89\t74", "button 1 has the key code 256, which no key gives"},
+      {"70\t-84\t89\t74", "button 2 has the key code -84, which no key gives"},
+  };
+  for (const auto& [content, refusal] : cases) {
+    SCOPED_TRACE(content);
+    TaskRun run;
+    Main& task = startPrepared(run, [&](const ExperimentFolder& f) { f.write("data/keymap.cfg", content); });
+    auto error = errorOf([&] { startSession(run); });
+    EXPECT_EQ(run.folder.exists("data/001.dat"), !error) << "a data file only for a session that starts";
+    if (!refusal) {
+      EXPECT_FALSE(error) << *error;
+      EXPECT_EQ(task.currentState, State::Instructions);
+      continue;
+    }
+    ASSERT_TRUE(error) << "the session started";
+    EXPECT_TRUE(holds(*error, "data/keymap.cfg")) << *error;
+    EXPECT_TRUE(holds(*error, refusal)) << *error;
+  }
 }
 
 TEST(SessionSetup, ASettingsValueThatIsNoPositiveNumberKeepsTheDefaultAndIsNamed) {
@@ -405,7 +527,7 @@ TEST(SessionSetup, ASettingsValueThatIsNoPositiveNumberKeepsTheDefaultAndIsNamed
       {"timedResponseTrialDuration\n-1e999", "\"-1e999\""},
       {"timedResponseTrialDuration\nlong", "\"long\""},
       {"timedResponseTrialDuration", "\"timedResponseTrialDuration\""},
-      {"timedResponseTrialDuration\n2.5\n\n", "nothing"},
+      {"timedResponseTrialDuration\n\t2.5", "nothing"},
   };
   for (const auto& [content, named] : cases) {
     SCOPED_TRACE(content);

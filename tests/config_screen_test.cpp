@@ -153,6 +153,51 @@ TEST(ConfigScreen, AnIdWithoutAnArchiveFolderCopiesNothingAndStillExits) {
   EXPECT_EQ(screen.run.host.exitCode, 0);
 }
 
+// A mistyped ID (the case of a letter, say) copies nothing, and the next
+// sessions would run the trial files already in tfiles/ under it: stderr says
+// so, naming them.
+TEST(ConfigScreen, AnIdWithoutArchivedTrialFilesNamesTheTrialFilesThatTfilesKeeps) {
+  const struct {
+    const char* name;
+    std::vector<std::string> files;  // besides the archive of 000
+    std::vector<std::string> named;
+  } cases[] = {
+      {"no folder for the ID",
+       {"archive/P07/001.tfl", "tfiles/002.tfl", "tfiles/001.tfl", "tfiles/notes.txt"},
+       {"archive/ has no folder for the participant ID \"p07\"", "tfiles/ keeps 001.tfl, 002.tfl, which"}},
+      {"a folder without a first trial file",
+       {"archive/p07/002.tfl", "tfiles/001.tfl"},
+       {"the folder of the participant ID \"p07\" in archive/ holds no 001.tfl", "tfiles/ keeps 001.tfl, which"}},
+      {"nothing in tfiles/", {}, {"\"p07\"", "tfiles/ holds no trial files"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConfigScreenRun screen;
+    for (const auto& file : c.files) screen.run.folder.write(file, "trials in " + file);
+    screen.task.inputFieldIdCode->setText("p07");
+    testing::internal::CaptureStderr();
+    screen.escape();
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_TRUE(errors.starts_with("No archived trial files copied: ")) << errors;
+    for (const auto& part : c.named) EXPECT_NE(errors.find(part), std::string::npos) << errors;
+    for (const auto& file : c.files) {
+      if (file.starts_with("tfiles/")) {
+        EXPECT_EQ(screen.run.folder.read(file), "trials in " + file) << "kept";
+      }
+    }
+    EXPECT_EQ(screen.run.host.exitCode, 0);
+  }
+}
+
+TEST(ConfigScreen, CopyingArchivedTrialFilesSaysNothing) {
+  ConfigScreenRun screen;
+  testing::internal::CaptureStderr();
+  screen.escape();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(screen.run.folder.exists("tfiles/001.tfl")) << "the archive of 000";
+}
+
 TEST(ConfigScreen, AnIdThatIsNoPlainFolderNameCopiesNoTrialFile) {
   // Each ID with the file that its archive path would otherwise reach.
   const struct {

@@ -81,22 +81,34 @@ TEST_F(LocaleTable, TheLanguagePicksItsColumnAndTracesEachHeaderCellMovedTo) {
   }
 }
 
-TEST_F(LocaleTable, ALanguageTheHeaderDoesNotOfferIsAnErrorNamingItTheFileAndTheOffer) {
+TEST_F(LocaleTable, ALanguageTheHeaderDoesNotOfferTakesTheFirstLanguageWithANoteNamingItTheFileAndTheOffer) {
   const struct {
     std::optional<std::string> language;
     const char* named;
   } cases[] = {{"fr", "\"fr\""}, {" FR", "\" FR\""}, {"DE", "\"DE\""}, {std::nullopt, "no language"}};
   for (const auto& [language, named] : cases) {
     SCOPED_TRACE(language.value_or("unset"));
-    try {
-      read(kThreeLanguages, language);
-      ADD_FAILURE() << "the table was read without a column";
-    } catch (const fl::Error& error) {
-      std::string message = error.what();
-      EXPECT_NE(message.find(named), std::string::npos) << message;
-      EXPECT_NE(message.find("table.txt"), std::string::npos) << message;
-      EXPECT_NE(message.find("EN, NL, FR"), std::string::npos) << message;
-    }
+    testing::internal::CaptureStderr();
+    Reading reading = read(kThreeLanguages, language);
+    std::string note = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reading.texts.getReady, "Ready") << "the first language's text";
+    EXPECT_FALSE(task.localeLanguageFound);
+    EXPECT_NE(note.find(named), std::string::npos) << note;
+    EXPECT_NE(note.find("table.txt"), std::string::npos) << note;
+    EXPECT_NE(note.find("EN, NL, FR"), std::string::npos) << note;
+  }
+  read(kThreeLanguages, "NL");
+  EXPECT_TRUE(task.localeLanguageFound) << "a later table that offers the language";
+}
+
+TEST_F(LocaleTable, AHeaderThatOffersNoLanguageIsAnError) {
+  try {
+    read("key\ngetReady\tReady\n");
+    ADD_FAILURE() << "the table was read without a column";
+  } catch (const fl::Error& error) {
+    std::string message = error.what();
+    EXPECT_NE(message.find("table.txt"), std::string::npos) << message;
+    EXPECT_NE(message.find("names no language"), std::string::npos) << message;
   }
 }
 

@@ -90,6 +90,13 @@ TEST(ProgressChart, DrawsOneBarPerBlockTimeInWholeSeconds) {
   }
 }
 
+TEST(ProgressChart, BlankLinesAtTheEndOfTheBlockTimesAreNoBars) {
+  ChartRun chart("35.2\n\n28.75\n\n \n");
+  chart.showChart();
+  EXPECT_EQ(chart.task.barChart.length(), 3u) << "the blank line between two times keeps its slot";
+  EXPECT_EQ(chart.task.lineNum, 3);
+}
+
 TEST(ProgressChart, AxisAndSevenLabelledTicksFollowTheBars) {
   ChartRun chart("30\n");
   Main& task = chart.task;

@@ -159,6 +159,10 @@ TEST(SampleExperiment, TrialFilesAreBlocksOfUniformTrials) {
       if (fields[2] == "-") {
         EXPECT_EQ(fields[3], "-");
         EXPECT_EQ(fields[4], "-");
+        // An early end of a learning block goes on at the next row whose phase is "-".
+        if (!blocks.empty() && !blocks.back().empty() && blocks.back().back()[1] == "true") {
+          EXPECT_EQ(fields[0], "-") << "the separator after a learning block";
+        }
         blocks.emplace_back();
         continue;
       }

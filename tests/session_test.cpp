@@ -2,21 +2,36 @@
 // the states hand over to each other through the frame and key dispatch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
+#include "Conversions.h"
 #include "Main.h"
 #include "fl/Keyboard.h"
 #include "support/TaskHarness.h"
 
 namespace {
 
+std::string sampleTrials(const std::string& session) {
+  std::ifstream in(std::string(SAMPLE_EXPERIMENT) + "/archive/000/" + session + ".tfl", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 struct Participant {
   TaskRun run;
   Main& task;
 
-  explicit Participant(const std::string& trials) : task(begin(run, trials)) {}
-  static Main& begin(TaskRun& run, const std::string& trials) {
+  explicit Participant(const std::string& trials, const std::function<void(const ExperimentFolder&)>& prepare = {})
+      : task(begin(run, trials, prepare)) {}
+  static Main& begin(TaskRun& run, const std::string& trials,
+                     const std::function<void(const ExperimentFolder&)>& prepare) {
     run.folder.saveConfiguration(trials);
+    if (prepare) prepare(run.folder);
     return run.start();
   }
 
@@ -43,8 +58,11 @@ struct Participant {
     run.host.advance(reactionMilliseconds);
     press(kButtonKey[button]);
   }
+  // The finger check, index finger first: buttons 1 to 4 for the right hand,
+  // 4 to 1 for the left.
   void checkFingers() {
-    for (int button = 1; button <= 4; ++button) press(kButtonKey[button]);
+    bool left = task.config.hand == "L";
+    for (int finger = 1; finger <= 4; ++finger) press(kButtonKey[left ? 5 - finger : finger]);
   }
 
   std::vector<std::vector<std::string>> dataLines() const {
@@ -155,4 +173,97 @@ TEST(Session, ATimedBlockEndsTheSessionAtTheEndOfTheTable) {
   for (const auto& name : p.soundNames())
     if (name.find("beep") != std::string::npos && name != "audio/beep.wav") beeps.push_back(name);
   EXPECT_EQ(beeps.size(), 8u) << "four timing beeps per trial";
+}
+
+// The sample's first session as a participant who answers every trial right
+// plays it, with either hand: the learning block ends early on the accuracy
+// criterion and the session goes on with block 2. Each phase's instructions
+// show when it begins: the learning block, the phase after it (at its first
+// block only) and the timed block.
+TEST(Session, AFastLearnerGoesOnFromTheSamplesLearningBlockThroughEveryBlock) {
+  for (const char* hand : {"R", "L"}) {
+    SCOPED_TRACE(hand);
+    Participant p(sampleTrials("001"), [&](const ExperimentFolder& folder) {
+      folder.write("data/config.cfg", kConfigHeader + "000\tAnon\t18\tF\t" + hand + "\t29.3\t16.7\tEN\tY");
+      folder.write("debug.txt", "");  // short countdowns, rests and intervals
+    });
+    Main& task = p.task;
+    p.wait(10);
+    p.press(fl::Keyboard::ENTER);
+    p.press(fl::Keyboard::ENTER);
+    std::vector<bool> phaseScreens;
+    for (int block = 1; block <= 4; ++block) {
+      SCOPED_TRACE(block);
+      p.waitUntil([&] { return task.currentState == State::Instructions; });
+      p.wait(10);  // the heading's frame
+      EXPECT_NE(task.messageField->text().find("Block " + std::to_string(block) + " of 4"), std::string::npos)
+          << task.messageField->text();
+      p.checkFingers();
+      phaseScreens.push_back(task.currentState == State::PhaseScreen);
+      if (phaseScreens.back()) p.press(fl::Keyboard::SPACE);
+      ASSERT_EQ(task.currentState, State::InitialWait);
+      if (block == 4) break;  // the timed block runs on time
+      for (;;) {
+        p.waitUntil([&] { return task.currentState == State::StimulusWait || task.currentState == State::Rest; });
+        if (task.currentState == State::Rest) break;
+        p.run.host.advance(350);
+        p.press(kButtonKey[cellInteger(task.tFile.targetButton.get(task.trialFileLine))]);
+      }
+    }
+    EXPECT_EQ(phaseScreens, std::vector<bool>({true, true, false, true}));
+    for (int second = 0; second < 60 && task.currentState != State::Exiting; ++second) p.wait(1000);
+    ASSERT_EQ(task.currentState, State::Exiting) << "the timed block ends the session at the end of the table";
+    p.wait(3100);
+    EXPECT_EQ(p.run.host.exitCode, 0);
+
+    std::map<std::string, int> linesPerBlock;
+    for (const auto& line : p.dataLines()) {
+      ++linesPerBlock[line.at(2)];
+      EXPECT_EQ(line.at(12), "1") << "every press right";
+    }
+    EXPECT_EQ(linesPerBlock, (std::map<std::string, int>{{"1", 22}, {"2", 24}, {"3", 24}}))
+        << "the learning block ends once each key was right five times in a row";
+    std::string blockTimes = p.run.folder.read("data/bt.dat");
+    EXPECT_EQ(std::count(blockTimes.begin(), blockTimes.end(), '\n'), 2) << "the times of blocks 2 and 3";
+    auto names = p.soundNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "audio/taskchange.wav"), std::string(hand) == "L" ? 3 : 0)
+        << "the left hand hears the task change at each phase screen";
+  }
+}
+
+// An editor's extra line ends leave blank lines at the end of a trial file;
+// they are no trials, so the last block ends at the last row, as without them.
+TEST(Session, ATrialFileEndingInBlankLinesEndsAfterItsLastRow) {
+  const struct {
+    const char* name;
+    std::string trials;
+    int dataLines;
+    int blockTimeLines;
+  } cases[] = {
+      {"rapid", "1\t-\t-\t-\t-\n1\tfalse\t1\t1\t999\n1\tfalse\t2\t2\t999\n\n \t\n", 2, 1},
+      {"timed", "1\t2\t-\t-\t-\n1\tfalse\t1\t1\t0.8\n1\tfalse\t2\t2\t0.8\n\n", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Participant p(c.trials);
+    Main& task = p.task;
+    p.wait(10);
+    p.press(fl::Keyboard::ENTER);
+    p.press(fl::Keyboard::ENTER);
+    ASSERT_EQ(task.lineNum, 4) << "rows 1 to 3";
+    p.checkFingers();
+    p.press(fl::Keyboard::SPACE);
+    for (int button = 1; button <= c.dataLines; ++button) p.answer(button, 400);
+    for (int second = 0; second < 20 && task.currentState != State::Exiting; ++second) {
+      p.wait(1000);
+      if (task.currentState == State::Rest || task.currentState == State::MyProgress) p.press(fl::Keyboard::SPACE);
+    }
+    ASSERT_EQ(task.currentState, State::Exiting);
+    EXPECT_EQ(task.trial, 3) << "raised for the two trials and for the end of the table, none for a blank line";
+    p.wait(3100);
+    EXPECT_EQ(p.run.host.exitCode, 0);
+    EXPECT_EQ(p.dataLines().size(), size_t(c.dataLines));
+    std::string blockTimes = p.run.folder.read("data/bt.dat");
+    EXPECT_EQ(std::count(blockTimes.begin(), blockTimes.end(), '\n'), c.blockTimeLines);
+  }
 }

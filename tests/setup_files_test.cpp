@@ -77,20 +77,23 @@ TEST(FieldSplitter, AFieldPastTheLastIsUnset) {
   EXPECT_EQ(fieldAt(fields, 2), std::nullopt);
 }
 
-TEST(LineReader, ReadsEveryLineWithoutItsLineEnd) {
+// An editor's extra line ends leave blank lines at the end of a table, which
+// are no rows; a blank line between rows stays a row.
+TEST(RowReader, ReadsEveryLineWithoutItsLineEndButTheBlankLinesAtTheEnd) {
   const struct {
     const char* content;
     std::vector<std::string> lines;
   } cases[] = {
-      {"a\nb", {"a", "b"}},       {"a\nb\n", {"a", "b"}}, {"a\r\nb\r\n", {"a", "b"}},
-      {"a\n\nb", {"a", "", "b"}}, {"\n", {""}},           {"", {}},
+      {"a\nb", {"a", "b"}},       {"a\nb\n", {"a", "b"}},           {"a\r\nb\r\n", {"a", "b"}},
+      {"a\n\nb", {"a", "", "b"}}, {"a\n \t\nb\n\n", {"a", " \t", "b"}}, {"a\nb\n\n", {"a", "b"}},
+      {"a\n\r\n \n\t\n", {"a"}}, {"\n", {}},                      {"", {}},
   };
   for (const auto& [content, lines] : cases) {
     ExperimentFolder folder;
     folder.write("lines.txt", content);
     fl::TextStream stream = fl::TextStream::openRead("lines.txt");
     std::vector<std::string> read;
-    readEachLine(stream, [&](const std::string& line) { read.push_back(line); });
+    readEachRow(stream, [&](const std::string& line) { read.push_back(line); });
     EXPECT_EQ(read, lines) << "content \"" << content << "\"";
   }
 }
@@ -155,7 +158,7 @@ TEST(SetupFiles, SettingsGiveTheTimedTrialDurationFromTheLastLine) {
       {"timedResponseTrialDuration\n6,5", 6, false},
       {"timedResponseTrialDuration", 3, true},
       {"timedResponseTrialDuration\n", 3, true},
-      {"timedResponseTrialDuration\n2.5\n\n", 3, true},
+      {"timedResponseTrialDuration\n2.5\n\n \t\n", 2.5, false},
       {"timedResponseTrialDuration\nlong", 3, true},
       {"timedResponseTrialDuration\n1e999", 3, true},
   };

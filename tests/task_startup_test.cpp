@@ -297,11 +297,9 @@ TEST(TaskStartup, SetupErrorsEndTheStartWithAMessageNamingTheFile) {
        },
        {"locale/locale.txt"}},
       {"empty key map", [](const ExperimentFolder& f) { f.write("data/keymap.cfg", ""); }, {"data/keymap.cfg"}},
-      {"language not in the table",
-       [](const ExperimentFolder& f) {
-         f.write("data/config.cfg", kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tDE\tY");
-       },
-       {"\"DE\"", "data/config.cfg", "locale/locale.txt", "EN, NL, FR"}},
+      {"locale table that offers no language",
+       [](const ExperimentFolder& f) { f.write("locale/locale.txt", "key\npaused\tPaused\n"); },
+       {"\"EN\"", "data/config.cfg", "locale/locale.txt", "names no language"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -23,7 +23,7 @@ void Main::setRTCriterion(fl::TextStream&, const std::string&) {
   fl::TextStream dataFile = fl::TextStream::openRead("data/001.dat");
   std::vector<CriterionRow> rows;
   int line = 0;
-  readEachLine(dataFile, [&](const std::string& text) {
+  readEachRow(dataFile, [&](const std::string& text) {
     if (line++ == 0) return;  // the header
     auto fields = splitFields(text);
     rows.push_back({parseInteger(fieldAt(fields, 3)), parseInteger(fieldAt(fields, 9)),

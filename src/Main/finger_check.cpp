@@ -61,9 +61,9 @@ std::string instructionPart(const TrialFile& table, const Localization& locale, 
 }  // namespace
 
 // Checked before a session starts: a hand of "R" or "L" and four different
-// key codes for buttons 1 to 4, none of them a pause key (the key map's 0
-// stands for a missing or unreadable code, which no key can give). Otherwise
-// a finger or a target could never be answered.
+// key codes for buttons 1 to 4, each one that a key gives (1 to 255; the key
+// map's 0 stands for a missing or unreadable code) and none of them a pause
+// key. Otherwise a finger or a target could never be answered.
 void Main::checkFingerCheckSetup() const {
   handOf(config.hand);
   for (int button = 1; button <= 4; ++button) {
@@ -71,6 +71,9 @@ void Main::checkFingerCheckSetup() const {
     if (code == 0)
       throw fl::Error("data/keymap.cfg: the finger check needs the key codes of buttons 1 to 4, but button " +
                       toText(button) + " has none");
+    if (code < 1 || code > 255)
+      throw fl::Error("data/keymap.cfg: button " + toText(button) + " has the key code " + toText(code) +
+                      ", which no key gives (key codes run from 1 to 255)");
     if (isPauseKey(code))
       throw fl::Error("data/keymap.cfg: button " + toText(button) + " has the key code " + toText(code) +
                       ", which pauses the task (CapsLock 20 and Backspace 8 are the pause keys)");

@@ -76,10 +76,10 @@ std::string missingLanguage(const std::string& table, const std::optional<std::s
 
 // Reads the table into `record`: the header picks the column of `language`,
 // each later line sets the text of its key ("|" becomes a line break). A
-// language that the header does not offer is an error, or, when `unknown`
-// says so, a note on stderr and the first language's texts.
+// language that the header does not offer gives a note on stderr and the
+// first language's texts; a header that offers none is an error.
 Localization& Main::setLocale(fl::TextStream& table, Localization& record,
-                              const std::optional<std::string>& language, UnknownLanguage unknown) {
+                              const std::optional<std::string>& language) {
   lineNum = 0;
   size_t column = 1;
   std::string header;
@@ -93,15 +93,16 @@ Localization& Main::setLocale(fl::TextStream& table, Localization& record,
     ++column;
     if (column < languages.size()) std::cout << "Main.setLocale: " << languages[column] << std::endl;
   }
-  if (column >= languages.size()) {
+  localeLanguageFound = column < languages.size();
+  if (!localeLanguageFound) {
     std::string problem = missingLanguage(table.path(), language, languages);
     // A header that names no language at all has no texts to fall back on.
-    if (unknown == UnknownLanguage::IsAnError || languages.size() < 2) throw fl::Error(problem);
+    if (languages.size() < 2) throw fl::Error(problem);
     column = 1;
     std::cerr << problem << "; the texts come from its first language, " << fl::quoteValue(languages[column]) << "\n";
   }
   lineNum = 1;
-  readEachLine(table, [&](const std::string& line) {
+  readEachRow(table, [&](const std::string& line) {
     auto cells = splitLocaleCells(line);
     std::string text = column < cells.size() ? cells[column] : "";
     replaceAll(text, "|", "\n");

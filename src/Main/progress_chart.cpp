@@ -59,7 +59,7 @@ std::vector<std::string> Main::rereadBlockTimes() {
   blockTimeFile = fl::TextStream::openRead(kBlockTimePath);
   std::vector<std::string> firstFields;
   lineNum = 0;
-  readEachLine(blockTimeFile, [&](const std::string& line) {
+  readEachRow(blockTimeFile, [&](const std::string& line) {
     firstFields.push_back(splitFields(line).front());
     lineNum = addInt(lineNum, 1);
   });

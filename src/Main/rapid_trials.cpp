@@ -29,8 +29,8 @@ void Main::countdownStep() {
   timingMessageField->setText("");
   interTrialIntervalStart = now();
   blockStartTime = now();
-  int decidingRow = trialFileLine == 1 ? 2 : trialFileLine + 5;
-  currentState = hasRapidResponseOnset(tFile, decidingRow) ? State::StimulusInit : State::TRInitialize;
+  currentState =
+      hasRapidResponseOnset(tFile, loopDecidingRow(trialFileLine)) ? State::StimulusInit : State::TRInitialize;
 }
 
 // Once the inter-trial interval has passed after a correct press, moves to

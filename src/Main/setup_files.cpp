@@ -42,7 +42,7 @@ void Main::readSettings() {
   const double defaultDuration = timedResponseTrialDuration;
   std::string found;
   settingsFile = fl::TextStream::openRead(kSettingsPath);
-  readEachLine(settingsFile, [&](const std::string& line) {
+  readEachRow(settingsFile, [&](const std::string& line) {
     found = splitFields(line).front();
     timedResponseTrialDuration = parseNumber(found);
   });
@@ -65,7 +65,7 @@ void Main::readBlockTimes() {
     blockTimeFile.close();
   }
   blockTimeFile = fl::TextStream::openRead(kBlockTimePath);
-  readEachLine(blockTimeFile, [&](const std::string& line) {
+  readEachRow(blockTimeFile, [&](const std::string& line) {
     double time = parseNumber(fieldAt(splitFields(line), 0));
     if (time < PBTime) PBTime = time;
   });
@@ -76,7 +76,7 @@ void Main::readBlockTimes() {
 // Every line fills all nine columns, so the last line wins and a column it
 // does not reach becomes unset (or NaN for a size).
 void Main::readConfig() {
-  readEachLine(configFile, [&](const std::string& line) {
+  readEachRow(configFile, [&](const std::string& line) {
     auto fields = splitFields(line);
     config.ID = fieldAt(fields, 0);
     config.nickname = fieldAt(fields, 1);
@@ -96,8 +96,8 @@ void Main::writeNickname() {
   nickFile.close();
 }
 
-// The key codes of the response buttons, from the key map's first line;
-// returns their number.
+// The key codes of the response buttons, from the key map's first row (later
+// rows are ignored); returns their number.
 int Main::readKeyMap() {
   if (!fl::FileSystem::exists(kKeyMapPath)) {
     fl::TextStream defaults = fl::TextStream::openWrite(kKeyMapPath);
@@ -105,14 +105,14 @@ int Main::readKeyMap() {
     defaults.close();
   }
   fl::TextStream keyMap = fl::TextStream::openRead(kKeyMapPath);
-  std::vector<std::string> fields;
-  try {
-    fields = splitFields(keyMap.readLine());
-  } catch (const fl::EndOfInput&) {
+  std::optional<std::vector<std::string>> fields;
+  readEachRow(keyMap, [&](const std::string& line) {
+    if (!fields) fields = splitFields(line);
+  });
+  if (!fields)
     throw fl::Error(kKeyMapPath + " is empty: its first line must hold the key codes of the response keys, such as " +
                     "70<TAB>84<TAB>89<TAB>74");
-  }
-  for (size_t i = 1; i <= fields.size(); ++i) buttonCode.set(i, parseInteger(fields[i - 1]).value_or(0));
+  for (size_t i = 1; i <= fields->size(); ++i) buttonCode.set(i, parseInteger((*fields)[i - 1]).value_or(0));
   keyMap.close();
-  return static_cast<int>(fields.size());
+  return static_cast<int>(fields->size());
 }

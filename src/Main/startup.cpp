@@ -37,13 +37,8 @@ void Main::startUp() {
   openConfig();
   readBlockTimes();
   readConfig();
-  // A configuration that the configuration screen is due to correct (a
-  // column shifted by a decimal comma or an emptied field, a damaged file)
-  // must not stop the start on its language.
-  bool configScreenDue = currentState == State::ConfigScreen || config.checked != "Y";
   fl::TextStream localeTable = fl::TextStream::openRead("locale/locale.txt");
-  setLocale(localeTable, locale, config.language,
-            configScreenDue ? UnknownLanguage::TakesTheFirstLanguage : UnknownLanguage::IsAnError);
+  setLocale(localeTable, locale, config.language);
   writeNickname();
   int W = stage.stageWidth();
   int H = stage.stageHeight();
@@ -62,7 +57,9 @@ void Main::startUp() {
   timingMessageField->setX(0);
   timingMessageField->setY(stimY - 100.0);
   addEventListener(fl::Event::ENTER_FRAME, this, &Main::everyFrame);
-  if (config.checked != "Y") currentState = State::ConfigScreen;
+  // A language the table does not offer (a typo, or a column shifted by a
+  // decimal comma, an emptied field or a comma in a name) is corrected there.
+  if (config.checked != "Y" || !localeLanguageFound) currentState = State::ConfigScreen;
 }
 
 // A red "DEBUG" at the top left, under everything added later.

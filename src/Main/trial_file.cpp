@@ -7,6 +7,17 @@ namespace {
 
 std::string trialFilePath(const std::string& name) { return "tfiles/" + name + ".tfl"; }
 
+// A row read from a blank line: its cells are unset or white space.
+bool isBlankRow(const TrialFile& table, int row) {
+  for (const ValueArray* column :
+       {&table.phase, &table.accAssessment, &table.stimulus, &table.targetButton, &table.onset}) {
+    const Value& cell = column->get(row);
+    if (!isUnset(cell) && !(std::holds_alternative<std::string>(cell) && isBlankLine(std::get<std::string>(cell))))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // Reads tfiles/<name>.tfl into tFile from row 1, counting its separator rows
@@ -14,7 +25,7 @@ std::string trialFilePath(const std::string& name) { return "tfiles/" + name + "
 TrialFile& Main::parseTFile(const std::string& name) {
   fl::TextStream file = fl::TextStream::openRead(trialFilePath(name));
   lineNum = 1;
-  readEachLine(file, [&](const std::string& line) {
+  readEachRow(file, [&](const std::string& line) {
     auto fields = splitFields(line);
     auto cell = [&](size_t index) -> Value {
       if (index < fields.size()) return fields[index];
@@ -35,22 +46,47 @@ TrialFile& Main::parseTFile(const std::string& name) {
 }
 
 // The table read from tfiles/<name>.tfl must give the session a trial to
-// present (row 1 only opens the first block), and every rapid-response row a
-// target that a button can answer, or the session would end at once or never.
+// present (row 1 only opens the first block), and every row of a block that
+// runs the rapid-response loop a target that a button can answer, whatever
+// its own onset: such a trial ends only on its target key. A timed block's
+// trials end on time, so their targets are not checked.
 void Main::checkTrialTable(const std::string& name) const {
+  checkIsText(trialFilePath(name));
   bool anyTrial = false;
+  int block = 1;
+  int opening = 1;
   for (int row = 2; row < lineNum; ++row) {
-    if (isSeparatorRow(tFile, row)) continue;
+    if (isSeparatorRow(tFile, row)) {
+      ++block;
+      opening = row;
+      continue;
+    }
     anyTrial = true;
     const Value& target = tFile.targetButton.get(row);
-    if (hasRapidResponseOnset(tFile, row) && (cellInteger(target) < 1 || cellInteger(target) > 4))
-      throw fl::Error(trialFilePath(name) + ", row " + toText(row) +
-                      ": a rapid-response row (onset 999) needs a target button from 1 to 4, but its target is " +
-                      fl::quoteValue(cellText(target)));
+    int deciding = loopDecidingRow(opening);
+    if (hasRapidResponseOnset(tFile, deciding) && (cellInteger(target) < 1 || cellInteger(target) > 4))
+      throw fl::Error(trialFilePath(name) + ", row " + toText(row) + ": block " + toText(block) +
+                      " runs rapid-response trials (row " + toText(deciding) +
+                      ", which picks its trial loop, has onset 999), so each of its rows needs a target button " +
+                      "from 1 to 4, but " + (isBlankRow(tFile, row) ? "this row is blank" : "its target is " +
+                      fl::quoteValue(cellText(target))));
   }
   if (!anyTrial)
     throw fl::Error(trialFilePath(name) + " holds no trial row (a row after the first that is no separator row, " +
                     "whose stimulus is \"-\"), so the session would end at once");
+}
+
+// A file with NUL bytes is no text of ours: a table saved as UTF-16 ("Unicode
+// text") or a binary file, whose rows would run as junk trials.
+void Main::checkIsText(const std::string& path) {
+  fl::TextStream file = fl::TextStream::openRead(path);
+  int line = 0;
+  readEachRow(file, [&](const std::string& text) {
+    ++line;
+    if (text.find('\0') != std::string::npos)
+      throw fl::Error(path + " is not UTF-8 text (UTF-16?): line " + toText(line) +
+                      " holds a NUL byte; save it as UTF-8 or plain text, one row per line");
+  });
 }
 
 bool isSeparatorRow(const TrialFile& table, int row) { return isText(table.stimulus.get(row), "-"); }
@@ -66,3 +102,5 @@ bool isUnassessedRow(const TrialFile& table, int row) {
 }
 
 bool hasRapidResponseOnset(const TrialFile& table, int row) { return isText(table.onset.get(row), "999"); }
+
+int loopDecidingRow(int opening) { return opening == 1 ? 2 : opening + 5; }

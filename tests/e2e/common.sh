@@ -278,3 +278,18 @@ press_and_record() {
   press "$key"
   wait_until "pressing $key did not record data line $lines" has_data_lines "$lines"
 }
+
+block_time_written() { [ -s "$FOLDER/data/bt.dat" ]; }
+
+# From the last rest, once the block time of the last block is written,
+# through the progress chart to the closing screen, a key on each; the
+# program must then end by itself with status 0.
+finish_session() {
+  wait_until "the last block did not end" block_time_written
+  screen=$(settled_screen)  # the last rest
+  press space
+  next_settled_screen "$screen" >/dev/null  # the progress chart
+  press space  # to the closing screen
+  wait_for_exit
+  [ "$status" -eq 0 ] || fail "the session ended with status $status"
+}

@@ -7,8 +7,6 @@ source "$(dirname "$0")/common.sh"
 
 touch "$FOLDER/debug.txt"  # short countdown, rest and inter-trial interval
 
-block_time_written() { [ -s "$FOLDER/data/bt.dat" ]; }
-
 start_task
 settled_screen >/dev/null  # the configuration screen
 press Escape
@@ -27,13 +25,7 @@ for key in f t y; do
 done
 # The block ends at the end of the table, and its time is written; the last
 # rest waits for a key.
-wait_until "the block did not end" block_time_written
-screen=$(settled_screen)
-press space
-next_settled_screen "$screen" >/dev/null  # the progress chart
-press space  # to the closing screen
-wait_for_exit
-[ "$status" -eq 0 ] || fail "the session ended with status $status"
+finish_session
 
 [ "$(data_lines)" -eq 3 ] || fail "data/001.dat has $(data_lines) data lines, not 3"
 cut -f 11,13 "$FOLDER/data/001.dat" | tail -n 3 | tr '\t\n' ',;' | grep -qx '1,1;2,1;3,1;' ||
