@@ -148,11 +148,8 @@ void EventLoop::click(int x, int y) {
   window_.stage().pointerDown(point.x, point.y);
 }
 
-// Calls scheduled while firing, even with no delay, wait for the next turn,
-// so that they cannot hold up events.
 void EventLoop::fireDueCalls() {
-  int64_t now = clock_();
-  while (Timer::fireNextDue(now)) {
+  for (Timer::Turn turn(clock_()); turn.fireNext();) {
   }
 }
 
