@@ -14,6 +14,7 @@ using fl::DisplaySignature;
 // A stage with a sprite holding a text field, and a second sprite.
 struct SignatureTest : ::testing::Test {
   SignatureTest() {
+    box->setX(10);
     stage.addChild(box);
     box->addChild(field);
     stage.addChild(other);
@@ -139,6 +140,9 @@ TEST_F(SignatureTest, ChangesWithEachVisibleValue) {
       {"border colour", [&] { field->setBorderColor(field->borderColor() + 1); }},
       {"background", [&] { field->setBackground(!field->background()); }},
       {"background colour", [&] { field->setBackgroundColor(field->backgroundColor() + 1); }},
+      {"x", [&] { field->setX(field->x() + 1); }},
+      {"the stage's position", [&] { stage.setX(stage.x() + 1); }},
+      {"the parent, in the same painter's order", [&] { box->addChild(other); }},
       {"width", [&] { field->setWidth(field->width() + 1); }},
       {"height", [&] { field->setHeight(field->height() + 1); }},
       {"type", [&] { field->setType(fl::TextFieldType::DYNAMIC); }},

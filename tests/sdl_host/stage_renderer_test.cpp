@@ -209,17 +209,16 @@ TEST_F(StageRendererTest, ShowsTheCaretOnlyInTheFocusedInputField) {
   EXPECT_GT(ink().right, 15);  // the caret moved past the typed text
 }
 
-TEST_F(StageRendererTest, DrawsAFrameOnlyWhenSomethingVisibleChanged) {
+// Whether a frame is drawn at all is the event loop's decision (see
+// event_loop_test.cpp); what it draws is the text as it is now.
+TEST_F(StageRendererTest, RendersAChangedTextAgain) {
   auto field = addField("", textFormat(fl::TextFormatAlign::LEFT));
-  EXPECT_TRUE(renderer->draw(stage));
-  EXPECT_FALSE(renderer->draw(stage));
+  renderer->draw(stage);
+  EXPECT_EQ(inkCount(), 0);
 
   field->setText("new");
-  EXPECT_TRUE(renderer->draw(stage));
+  renderer->draw(stage);
   EXPECT_GT(inkCount(), 0);  // the text was rendered again, not taken from the cache
-
-  renderer->invalidate();
-  EXPECT_TRUE(renderer->draw(stage));
 }
 
 // A line thousands of pixels wide (a long locale text or a typed value) is

@@ -23,27 +23,30 @@ TextFormat TextFormat::overlaid(const TextFormat& over) const {
 }
 
 void TextField::setText(const std::string& text) {
-  look_.text = text;
-  look_.formats.assign(look_.text.size(), look_.defaultFormat);
-  look_.caret = std::min(look_.caret, look_.text.size());
-  while (look_.caret > 0 && look_.caret < look_.text.size() && isContinuationByte(look_.text[look_.caret])) --look_.caret;
-  contentChanged();
+  changeLook([&](Look& look) {
+    look.text = text;
+    look.formats.assign(look.text.size(), look.defaultFormat);
+    look.caret = std::min(look.caret, look.text.size());
+    while (look.caret > 0 && look.caret < look.text.size() && isContinuationByte(look.text[look.caret])) --look.caret;
+  });
 }
 
 // Text that still has the old default format takes the new one, so a default
 // format set after the text applies to it.
 void TextField::setDefaultTextFormat(const TextFormat& format) {
-  for (auto& characterFormat : look_.formats)
-    if (characterFormat == look_.defaultFormat) characterFormat = format;
-  look_.defaultFormat = format;
-  contentChanged();
+  changeLook([&](Look& look) {
+    for (auto& characterFormat : look.formats)
+      if (characterFormat == look.defaultFormat) characterFormat = format;
+    look.defaultFormat = format;
+  });
 }
 
 void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
   size_t from = begin < 0 ? 0 : std::min<size_t>(begin, look_.text.size());
   size_t to = end < 0 ? look_.text.size() : std::min<size_t>(end, look_.text.size());
-  for (size_t i = from; i < to; ++i) look_.formats[i] = look_.formats[i].overlaid(format);
-  contentChanged();
+  changeLook([&](Look& look) {
+    for (size_t i = from; i < to; ++i) look.formats[i] = look.formats[i].overlaid(format);
+  });
 }
 
 TextFormat TextField::formatAt(size_t index) const {
@@ -51,89 +54,78 @@ TextFormat TextField::formatAt(size_t index) const {
 }
 
 void TextField::setWidth(double width) {
-  look_.width = width;
-  contentChanged();
+  changeLook([&](Look& look) { look.width = width; });
 }
 
 void TextField::setHeight(double height) {
-  look_.height = height;
-  contentChanged();
+  changeLook([&](Look& look) { look.height = height; });
 }
 
 void TextField::setType(TextFieldType type) {
-  look_.type = type;
-  contentChanged();
+  changeLook([&](Look& look) { look.type = type; });
 }
 
 void TextField::setTextColor(uint32_t color) {
-  look_.defaultFormat.color = color;
-  for (auto& format : look_.formats) format.color = color;
-  contentChanged();
+  changeLook([&](Look& look) {
+    look.defaultFormat.color = color;
+    for (auto& format : look.formats) format.color = color;
+  });
 }
 
 void TextField::setBorder(bool border) {
-  look_.border = border;
-  contentChanged();
+  changeLook([&](Look& look) { look.border = border; });
 }
 
 void TextField::setBorderColor(uint32_t color) {
-  look_.borderColor = color;
-  contentChanged();
+  changeLook([&](Look& look) { look.borderColor = color; });
 }
 
 void TextField::setBackground(bool background) {
-  look_.background = background;
-  contentChanged();
+  changeLook([&](Look& look) { look.background = background; });
 }
 
 void TextField::setBackgroundColor(uint32_t color) {
-  look_.backgroundColor = color;
-  contentChanged();
+  changeLook([&](Look& look) { look.backgroundColor = color; });
 }
 
 void TextField::insertText(const std::string& typed) {
   TextFormat around = look_.caret > 0 ? look_.formats[look_.caret - 1] : formatAt(look_.caret);
-  look_.text.insert(look_.caret, typed);
-  look_.formats.insert(look_.formats.begin() + look_.caret, typed.size(), around);
-  look_.caret += typed.size();
-  contentChanged();
+  changeLook([&](Look& look) {
+    look.text.insert(look.caret, typed);
+    look.formats.insert(look.formats.begin() + look.caret, typed.size(), around);
+    look.caret += typed.size();
+  });
 }
 
 void TextField::deleteBackward() {
   if (look_.caret == 0) return;
   size_t from = previousBoundary(look_.caret);
-  look_.text.erase(from, look_.caret - from);
-  look_.formats.erase(look_.formats.begin() + from, look_.formats.begin() + look_.caret);
-  look_.caret = from;
-  contentChanged();
+  changeLook([&](Look& look) {
+    look.text.erase(from, look.caret - from);
+    look.formats.erase(look.formats.begin() + from, look.formats.begin() + look.caret);
+    look.caret = from;
+  });
 }
 
 void TextField::deleteForward() {
   if (look_.caret >= look_.text.size()) return;
   size_t to = nextBoundary(look_.caret);
-  look_.text.erase(look_.caret, to - look_.caret);
-  look_.formats.erase(look_.formats.begin() + look_.caret, look_.formats.begin() + to);
-  contentChanged();
+  changeLook([&](Look& look) {
+    look.text.erase(look.caret, to - look.caret);
+    look.formats.erase(look.formats.begin() + look.caret, look.formats.begin() + to);
+  });
 }
 
-void TextField::moveCaretLeft() {
-  look_.caret = previousBoundary(look_.caret);
-  contentChanged();
-}
+void TextField::moveCaretLeft() { moveCaret(previousBoundary(look_.caret)); }
 
-void TextField::moveCaretRight() {
-  look_.caret = nextBoundary(look_.caret);
-  contentChanged();
-}
+void TextField::moveCaretRight() { moveCaret(nextBoundary(look_.caret)); }
 
-void TextField::moveCaretHome() {
-  look_.caret = 0;
-  contentChanged();
-}
+void TextField::moveCaretHome() { moveCaret(0); }
 
-void TextField::moveCaretEnd() {
-  look_.caret = look_.text.size();
-  contentChanged();
+void TextField::moveCaretEnd() { moveCaret(look_.text.size()); }
+
+void TextField::moveCaret(size_t offset) {
+  changeLook([&](Look& look) { look.caret = offset; });
 }
 
 bool TextField::applyEditingKey(int keyCode) {

@@ -2,21 +2,22 @@
 
 namespace fl {
 
+// The stage is the first entry: its own position moves the whole picture.
 DisplaySignature DisplaySignature::of(const Stage& stage) {
   DisplaySignature signature;
   signature.stageWidth_ = stage.stageWidth();
   signature.stageHeight_ = stage.stageHeight();
   signature.focus_ = stage.focus();
-  for (const auto& child : stage.children()) signature.add(child);
+  signature.add(stage, {});
   return signature;
 }
 
-void DisplaySignature::add(const std::shared_ptr<DisplayObject>& object) {
-  auto* container = dynamic_cast<const DisplayObjectContainer*>(object.get());
-  entries_.push_back({object, object.get(), object->contentVersion(), object->x(), object->y(),
+void DisplaySignature::add(const DisplayObject& object, std::weak_ptr<const DisplayObject> identity) {
+  auto* container = dynamic_cast<const DisplayObjectContainer*>(&object);
+  entries_.push_back({std::move(identity), &object, object.contentVersion(), object.x(), object.y(),
                       container ? container->numChildren() : 0});
   if (container)
-    for (const auto& child : container->children()) add(child);
+    for (const auto& child : container->children()) add(*child, child);
 }
 
 bool DisplaySignature::Entry::operator==(const Entry& other) const {

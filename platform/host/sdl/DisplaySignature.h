@@ -15,14 +15,16 @@ bool sameOwner(const A& a, const B& b) {
   return !a.owner_before(b) && !b.owner_before(a);
 }
 
-// A cheap summary of everything on a stage that decides the picture: each
-// object in painter's order with its identity, content version, position and
-// number of children, and the focused field (the caret). Two equal
-// signatures mean the same picture.
+// A cheap summary of everything on a stage that decides the picture: the
+// stage and each object on it in painter's order with its identity, content
+// version, position and number of children (which, with the order, tells
+// each object's parent), the stage's size and the focused field (the
+// caret). Two equal signatures mean the same picture.
 //
 // Identity is the object's shared pointer, held weakly: while a signature is
 // kept, a removed object's control block stays allocated, so a new object can
-// never be mistaken for it even if it reuses the same address.
+// never be mistaken for it even if it reuses the same address. The stage,
+// which has none, is told by its address.
 class DisplaySignature {
  public:
   static DisplaySignature of(const Stage& stage);
@@ -39,7 +41,7 @@ class DisplaySignature {
 
     bool operator==(const Entry& other) const;
   };
-  void add(const std::shared_ptr<DisplayObject>& object);
+  void add(const DisplayObject& object, std::weak_ptr<const DisplayObject> identity);
 
   std::vector<Entry> entries_;
   int stageWidth_ = 0;

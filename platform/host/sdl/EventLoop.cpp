@@ -1,10 +1,6 @@
 #include "EventLoop.h"
 
-#include <poll.h>
-
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "FrameGrid.h"
 #include "KeyCodes.h"
@@ -40,25 +36,26 @@ bool EventLoop::serveUntil(int64_t deadline) {
 }
 
 bool EventLoop::handleWaitingEvents() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event))
-    if (!handle(event)) return false;
+  while (auto event = events_.poll())
+    if (!handle(*event)) return false;
   return true;
 }
 
 // The events and calls that are waiting come before the frame step, and the
 // calls that the step scheduled with no delay (a trial's first beep) come
-// right after it, before the frame is drawn.
+// right after it, before the frame is drawn. The picture is summed up once,
+// and again only when something ran while the draw waited for calls.
 bool EventLoop::frame(int64_t framePeriod) {
   if (!handleWaitingEvents()) return false;
   fireDueCalls();
   window_.stage().dispatchEnterFrame();
   fireDueCalls();
-  if (window_.isCurrent()) return true;
+  auto picture = DisplaySignature::of(window_.stage());
+  if (shown_ == picture) return true;
+  uint64_t servedBefore = served_;
   if (!serveCallsDueWhileDrawing(framePeriod)) return false;
-  int64_t start = clock_();
-  window_.draw();
-  drawTimes_.add(clock_() - start);
+  if (served_ != servedBefore) picture = DisplaySignature::of(window_.stage());
+  draw(std::move(picture));
   return true;
 }
 
@@ -73,34 +70,28 @@ bool EventLoop::serveCallsDueWhileDrawing(int64_t framePeriod) {
   return handleWaitingEvents();
 }
 
-// SDL waits in whole milliseconds and may end a wait up to a millisecond
-// early (it counts in whole ticks): the wait is rounded down, and once less
-// than a millisecond is left the rest is waited precisely, on the window
-// system's connection, so that an event arriving meanwhile ends the wait.
-// The caller waits again while the deadline has not come.
+void EventLoop::draw(DisplaySignature picture) {
+  int64_t start = clock_();
+  window_.draw();
+  drawTimes_.add(clock_() - start);
+  shown_ = std::move(picture);
+}
+
+// The event wait counts in whole milliseconds and may end up to a
+// millisecond early: the wait is rounded down, and once less than a
+// millisecond is left the rest is waited precisely, on the window system's
+// connection, so that an event arriving meanwhile ends the wait. The caller
+// waits again while the deadline has not come.
 std::optional<SDL_Event> EventLoop::waitForEvent(int64_t deadline) {
-  SDL_Event event;
   int64_t remaining = deadline - clock_();
-  if (remaining >= 1000)
-    return SDL_WaitEventTimeout(&event, static_cast<int>(remaining / 1000)) ? std::optional(event) : std::nullopt;
-  if (SDL_PollEvent(&event)) return event;
-  if (remaining > 0) waitForInput(remaining);
+  if (remaining >= 1000) return events_.wait(static_cast<int>(remaining / 1000));
+  if (auto event = events_.poll()) return event;
+  if (remaining > 0) events_.waitForInput(remaining);
   return std::nullopt;
 }
 
-// Without a connection to wait on, the rest is slept.
-void EventLoop::waitForInput(int64_t micros) {
-  int connection = window_.eventConnection();
-  if (connection < 0) {
-    std::this_thread::sleep_for(std::chrono::microseconds(micros));
-    return;
-  }
-  pollfd input{connection, POLLIN, 0};
-  timespec timeout{0, static_cast<long>(micros * 1000)};
-  ppoll(&input, 1, &timeout, nullptr);
-}
-
 bool EventLoop::handle(const SDL_Event& event) {
+  ++served_;
   switch (event.type) {
     case SDL_KEYDOWN:
       window_.stage().keyDown(classicKeyCode(event.key.keysym.sym, event.key.keysym.scancode), event.key.repeat != 0);
@@ -121,6 +112,8 @@ bool EventLoop::handle(const SDL_Event& event) {
   }
 }
 
+// A resized or uncovered window has lost its content: the next frame draws
+// it again.
 bool EventLoop::handleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -131,9 +124,10 @@ bool EventLoop::handleWindowEvent(const SDL_WindowEvent& event) {
       return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       window_.resized();
+      shown_.reset();
       return true;
     case SDL_WINDOWEVENT_EXPOSED:
-      window_.exposed();
+      shown_.reset();
       return true;
     case SDL_WINDOWEVENT_CLOSE:
       window_.stage().windowFocus(false);
@@ -148,23 +142,17 @@ void EventLoop::click(int x, int y) {
   window_.stage().pointerDown(point.x, point.y);
 }
 
-// Calls scheduled while firing, even with no delay, wait for the next turn,
-// so that they cannot hold up events.
+// One turn of firing (Timer::Turn): what the calls ask for waits for the
+// next turn, so that a chain of calls cannot hold up events.
 void EventLoop::fireDueCalls() {
-  int64_t now = clock_();
-  while (Timer::fireNextDue(now)) {
-  }
+  for (Timer::Turn turn(clock_()); turn.fireNext();) ++served_;
 }
 
 // Text input (and an input method) runs only while an input field has the
 // focus; otherwise key events take the shortest way.
 void EventLoop::followFocus() {
   bool wanted = window_.stage().focusedInputField() != nullptr;
-  if (wanted == static_cast<bool>(SDL_IsTextInputActive())) return;
-  if (wanted)
-    SDL_StartTextInput();
-  else
-    SDL_StopTextInput();
+  if (wanted != events_.textInputActive()) events_.setTextInput(wanted);
 }
 
 void EventLoop::DrawTimes::add(int64_t micros) {

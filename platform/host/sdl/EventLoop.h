@@ -5,13 +5,15 @@
 #include <functional>
 #include <optional>
 
-#include "SdlWindow.h"
+#include "DisplaySignature.h"
+#include "EventSource.h"
+#include "LoopWindow.h"
 
 namespace fl {
 
 class Application;
 
-// The event loop of the SDL host. Between deadlines it sleeps in SDL's event
+// The event loop of the SDL host. Between deadlines it sleeps in the event
 // wait, so a key event is dispatched as soon as it arrives, not once per
 // frame. Deadlines are the delayed calls (met to well under a millisecond)
 // and the frames, on a fixed grid at the window's frame rate. Nothing that is
@@ -19,11 +21,15 @@ class Application;
 // calls, then runs the frame step and the calls it scheduled with no delay,
 // and draws only when the picture changed, after the calls that would fall
 // due while it draws.
+//
+// It reaches the clock, the events and the window only through the
+// interfaces it is given, so that a test runs it on a virtual clock.
 class EventLoop {
  public:
   using Clock = std::function<int64_t()>;  // microseconds, monotonic
 
-  EventLoop(SdlWindow& window, Clock clock) : window_(window), clock_(std::move(clock)) {}
+  EventLoop(LoopWindow& window, EventSource& events, Clock clock)
+      : window_(window), events_(events), clock_(std::move(clock)) {}
   // Runs until the window is closed (0) or the application exits.
   int run(Application& application);
 
@@ -48,15 +54,22 @@ class EventLoop {
   bool handle(const SDL_Event& event);
   bool handleWindowEvent(const SDL_WindowEvent& event);
 
+  void draw(DisplaySignature picture);
   std::optional<SDL_Event> waitForEvent(int64_t deadline);
-  void waitForInput(int64_t micros);
   void click(int x, int y);
   void fireDueCalls();
   void followFocus();
 
-  SdlWindow& window_;
+  LoopWindow& window_;
+  EventSource& events_;
   Clock clock_;
   DrawTimes drawTimes_;
+  // The picture on screen; none before the first draw and after the
+  // window's content was lost.
+  std::optional<DisplaySignature> shown_;
+  // Events handled and calls fired so far: tells whether anything ran
+  // during a wait.
+  uint64_t served_ = 0;
 };
 
 }  // namespace fl

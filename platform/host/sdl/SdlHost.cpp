@@ -7,6 +7,7 @@
 
 #include "EventLoop.h"
 #include "SdlAudio.h"
+#include "SdlEvents.h"
 #include "SdlWindow.h"
 #include "fl/Application.h"
 #include "fl/Error.h"
@@ -71,7 +72,8 @@ void SdlHost::openWindow(Window& window) {
 
 int SdlHost::run(Application& application) {
   if (!impl_->window) throw Error("the application has no window to run in");
-  EventLoop loop(*impl_->window, [this] { return nowMicros(); });
+  SdlEvents events(impl_->window->handle());
+  EventLoop loop(*impl_->window, events, [this] { return nowMicros(); });
   return loop.run(application);
 }
 

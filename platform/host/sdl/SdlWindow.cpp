@@ -4,7 +4,6 @@
 #include <iostream>
 #include <string>
 
-#include "EventConnection.h"
 #include "fl/Error.h"
 #include "fl/Window.h"
 
@@ -115,8 +114,7 @@ SdlWindow::SdlWindow(Window& window)
     : stage_(window.stagePointer()),
       window_(createWindow(window.attributes())),
       sdlRenderer_(createRenderer(window_.get(), window.attributes().context)),
-      frameRate_(window.attributes().frameRate.value_or(kDefaultFrameRate)),
-      eventConnection_(fl::eventConnection(window_.get())) {
+      frameRate_(window.attributes().frameRate.value_or(kDefaultFrameRate)) {
   const auto& context = window.attributes().context;
   uint32_t background = context ? context->background.value_or(kDefaultBackground) : kDefaultBackground;
   renderer_.emplace(sdlRenderer_.get(), background);
@@ -130,7 +128,6 @@ void SdlWindow::resized() {
   int height = 0;
   SDL_GetRendererOutputSize(sdlRenderer_.get(), &width, &height);
   stage_->setSize(width, height);
-  renderer_->invalidate();
 }
 
 SDL_FPoint SdlWindow::toStage(int x, int y) const {

@@ -34,18 +34,14 @@ void unpremultiply(std::vector<uint32_t>& pixels) {
 StageRenderer::StageRenderer(SDL_Renderer* renderer, uint32_t background)
     : renderer_(renderer), background_(background), text_(renderer) {}
 
-bool StageRenderer::draw(const Stage& stage) {
-  auto signature = DisplaySignature::of(stage);
-  if (shown_ && *shown_ == signature) return false;
+void StageRenderer::draw(const Stage& stage) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, background_ >> 16 & 0xFF, background_ >> 8 & 0xFF, background_ & 0xFF, 255);
   SDL_RenderClear(renderer_);
   focus_ = stage.focus();
   for (const auto& child : stage.children()) drawObject(child, stage.x(), stage.y());
   SDL_RenderPresent(renderer_);
-  shown_ = std::move(signature);
   forgetRemoved();
-  return true;
 }
 
 // A sprite's own drawing lies under its children.

@@ -2,7 +2,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <tuple>
 
 #include "DisplaySignature.h"
@@ -14,20 +13,14 @@ namespace fl {
 
 // Draws a stage's display list with an SDL renderer, in painter's order.
 // Expensive work is done once: a text field is rendered again only when its
-// content changes, an SVG picture is rasterized once per pixel size, and a
-// frame whose picture is already on screen is not drawn at all.
+// content changes, and an SVG picture is rasterized once per pixel size.
+// Whether a frame needs drawing at all is the event loop's decision.
 class StageRenderer {
  public:
   StageRenderer(SDL_Renderer* renderer, uint32_t background);
 
-  // True when the picture on screen is the stage's picture now.
-  bool isCurrent(const Stage& stage) const { return shown_ && *shown_ == DisplaySignature::of(stage); }
-  // Draws and presents the stage unless nothing visible changed since the
-  // last frame drawn; true when it drew.
-  bool draw(const Stage& stage);
-  // Makes the next draw happen even without a change (the window's content
-  // was lost).
-  void invalidate() { shown_.reset(); }
+  // Draws and presents the stage.
+  void draw(const Stage& stage);
 
  private:
   struct CachedText {
@@ -55,7 +48,6 @@ class StageRenderer {
   TextRenderer text_;
   std::map<const TextField*, CachedText> texts_;
   std::map<PictureKey, CachedPicture> pictures_;
-  std::optional<DisplaySignature> shown_;
   const TextField* focus_ = nullptr;
 };
 

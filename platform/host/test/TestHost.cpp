@@ -68,7 +68,8 @@ Stage& TestHost::stage() {
 }
 
 // As the real event loop does, the calls that an event scheduled with no
-// delay (a frame step's first beep) run right after it.
+// delay (a frame step's first beep) run right after it, in one turn of
+// firing.
 void TestHost::deliver(const std::function<void()>& event) {
   if (ended()) return;
   try {
@@ -80,13 +81,14 @@ void TestHost::deliver(const std::function<void()>& event) {
 }
 
 void TestHost::fireDueCalls() {
-  for (auto deadline = Timer::nextDeadline(); deadline && *deadline <= nowMicros_ && !ended();
-       deadline = Timer::nextDeadline()) {
+  for (Timer::Turn turn(nowMicros_); turn.hasNext();) {
     firedCallTimes.push_back(nowMilliseconds());
-    Timer::fireNextDue(nowMicros_);
+    turn.fireNext();
   }
 }
 
+// Each deadline reached is a turn of its own, so a call that a firing call
+// schedules with no delay runs in the next turn, at the same time.
 void TestHost::advance(int milliseconds) {
   int64_t target = nowMicros_ + int64_t{milliseconds} * 1000;
   for (auto deadline = Timer::nextDeadline(); deadline && *deadline <= target && !ended();

@@ -86,6 +86,14 @@ class TextField : public DisplayObject {
     bool operator==(const Look&) const = default;
   };
 
+  // Every change of the look goes through here, so that none goes unseen by
+  // the next comparison (DisplayObject::contentVersion).
+  template <class Edit>
+  void changeLook(Edit edit) {
+    edit(look_);
+    contentChanged();
+  }
+  void moveCaret(size_t offset);
   bool keepLook() const override;
 
   Look look_;

@@ -14,11 +14,25 @@ class Timer {
 
   // For hosts: the earliest deadline (microseconds of Host::nowMicros).
   static std::optional<int64_t> nextDeadline();
-  // Fires the earliest call whose deadline is at or before `nowMicros`;
-  // false when none is due. Calls with equal deadlines fire in the order
-  // they were scheduled.
-  static bool fireNextDue(int64_t nowMicros);
   static void clear();
+
+  // For hosts: one turn of firing, the rule that every host follows. A turn
+  // fires the calls that are due at its time and were scheduled before it
+  // began, earliest deadline first, equal deadlines in the order they were
+  // scheduled. A call scheduled during the turn waits for the next turn, even
+  // with no delay, so that a chain of calls cannot hold up events and frames.
+  class Turn {
+   public:
+    explicit Turn(int64_t nowMicros);
+    // True while a call of this turn is left to fire.
+    bool hasNext() const;
+    // Fires the next call of this turn; false when none is left.
+    bool fireNext();
+
+   private:
+    int64_t now_;
+    uint64_t firstLater_;  // the scheduling number of the first call that waits for the next turn
+  };
 };
 
 }  // namespace fl
