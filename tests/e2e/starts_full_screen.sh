@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The program starts full screen, creates its data folders, takes keys from
 # the X server (CapsLock pauses and resumes: the screen changes and changes
-# back) and ends with status 0 on SIGTERM, which SDL turns into a quit event.
+# back, twice) and ends with status 0 on SIGTERM, which SDL turns into a quit
+# event. The screen that must come back is the one after the first pause:
+# under load the first frame may come later than the screen seems to settle.
 source "$(dirname "$0")/common.sh"
 
 start_program
@@ -12,6 +14,10 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
   fail "the window is ${WIDTH}x$HEIGHT at $X,$Y, not the whole ${SCREEN_WIDTH}x$SCREEN_HEIGHT screen"
 
 running=$(settled_screen)
+press Caps_Lock
+paused=$(next_settled_screen "$running")
+press Caps_Lock
+running=$(next_settled_screen "$paused")
 press Caps_Lock
 wait_for_screen different "$running"
 press Caps_Lock
