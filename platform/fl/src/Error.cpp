@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "fl/Utf8.h"
+
 namespace fl {
 
 namespace {
@@ -46,8 +48,7 @@ std::string quoteValue(std::string_view value) {
   constexpr size_t kMostQuoted = 200;
   if (value.size() <= kMostQuoted) return "\"" + std::string(value) + "\"";
   size_t end = kMostQuoted;
-  // A UTF-8 continuation byte (10xxxxxx) would split a character.
-  while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
+  while (end > 0 && isContinuationByte(value[end])) --end;
   return "\"" + std::string(value.substr(0, end)) + "...\" (" + std::to_string(value.size()) + " bytes)";
 }
 

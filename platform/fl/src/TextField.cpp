@@ -3,14 +3,9 @@
 #include <algorithm>
 
 #include "fl/Keyboard.h"
+#include "fl/Utf8.h"
 
 namespace fl {
-
-namespace {
-
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-}  // namespace
 
 TextFormat TextFormat::overlaid(const TextFormat& over) const {
   TextFormat result = *this;

@@ -6,6 +6,7 @@
 
 #include "fl/Error.h"
 #include "fl/Font.h"
+#include "fl/Utf8.h"
 
 namespace fl {
 
@@ -43,7 +44,7 @@ size_t afterCharacters(const std::string& text, size_t begin, int count) {
   size_t at = begin;
   for (; at < text.size() && count > 0; --count)
     do ++at;
-    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
+    while (at < text.size() && isContinuationByte(text[at]));
   return at;
 }
 
