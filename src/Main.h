@@ -322,7 +322,6 @@ class Main : public fl::Sprite {
   void checkDisplaySize() const;
   void checkFingerCheckSetup() const;
   void checkTrialTable(const std::string& name) const;
-  static void checkIsText(const std::string& path);
   void showFingerCheck();
   void completeFingerCheck();
   void leaveFingerCheck();

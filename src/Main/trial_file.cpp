@@ -18,6 +18,19 @@ bool isBlankRow(const TrialFile& table, int row) {
   return true;
 }
 
+// A file with NUL bytes is no text of ours: a table saved as UTF-16 ("Unicode
+// text") or a binary file, whose rows would run as junk trials.
+void checkIsText(const std::string& path) {
+  fl::TextStream file = fl::TextStream::openRead(path);
+  int line = 0;
+  readEachRow(file, [&](const std::string& text) {
+    ++line;
+    if (text.find('\0') != std::string::npos)
+      throw fl::Error(path + " is not UTF-8 text (UTF-16?): line " + toText(line) +
+                      " holds a NUL byte; save it as UTF-8 or plain text, one row per line");
+  });
+}
+
 }  // namespace
 
 // Reads tfiles/<name>.tfl into tFile from row 1, counting its separator rows
@@ -74,19 +87,6 @@ void Main::checkTrialTable(const std::string& name) const {
   if (!anyTrial)
     throw fl::Error(trialFilePath(name) + " holds no trial row (a row after the first that is no separator row, " +
                     "whose stimulus is \"-\"), so the session would end at once");
-}
-
-// A file with NUL bytes is no text of ours: a table saved as UTF-16 ("Unicode
-// text") or a binary file, whose rows would run as junk trials.
-void Main::checkIsText(const std::string& path) {
-  fl::TextStream file = fl::TextStream::openRead(path);
-  int line = 0;
-  readEachRow(file, [&](const std::string& text) {
-    ++line;
-    if (text.find('\0') != std::string::npos)
-      throw fl::Error(path + " is not UTF-8 text (UTF-16?): line " + toText(line) +
-                      " holds a NUL byte; save it as UTF-8 or plain text, one row per line");
-  });
 }
 
 bool isSeparatorRow(const TrialFile& table, int row) { return isText(table.stimulus.get(row), "-"); }
