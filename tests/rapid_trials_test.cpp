@@ -285,8 +285,9 @@ TEST(RapidTrials, PictureLeavesHalfwayThroughTheIntervalAfterACorrectPress) {
 
   auto second = task.svgStimulus;
   session.answerAndGoOn(1);  // no frame between half and full interval
-  EXPECT_EQ(task.svgStimulus, second) << "a picture still on screen is kept for the next trial";
-  EXPECT_TRUE(session.shows(second));
+  EXPECT_FALSE(session.shows(second)) << "the previous row's picture, still on screen, goes at the presentation";
+  EXPECT_TRUE(session.shows(task.svgStimulus));
+  EXPECT_NE(task.svgStimulus, second) << "a new picture for the next row";
   EXPECT_EQ(task.trialFileLine, 4);
 }
 

@@ -22,6 +22,13 @@ std::string sampleTrials(const std::string& session) {
   return text.str();
 }
 
+// The file of the stimulus picture on show, such as "img/2.svg"; "" for none.
+std::string pictureShown(const Main& task) {
+  if (!isShown(task, task.svgStimulus)) return "";
+  const auto& commands = task.svgStimulus->graphics().commands();
+  return commands.empty() || !commands[0].picture ? "" : commands[0].picture->name();
+}
+
 struct Participant {
   TaskRun run;
   Main& task;
@@ -265,5 +272,43 @@ TEST(Session, ATrialFileEndingInBlankLinesEndsAfterItsLastRow) {
     EXPECT_EQ(p.dataLines().size(), size_t(c.dataLines));
     std::string blockTimes = p.run.folder.read("data/bt.dat");
     EXPECT_EQ(std::count(blockTimes.begin(), blockTimes.end(), '\n'), c.blockTimeLines);
+  }
+}
+
+// A stall (a loaded machine, a slow draw) can leave no frame in the second
+// half of the interval after a press, where the picture is taken off. Each
+// trial must still show its own row's picture, the one that its data line
+// records as the stimulus.
+TEST(Session, EveryTrialShowsItsOwnRowsPictureAfterAStall) {
+  const struct {
+    const char* loop;
+    std::string trials;
+    State trialState;
+    int stallMs;  // longer than the interval after a press, or than a whole timed trial
+  } cases[] = {
+      {"rapid", "1\t-\t-\t-\t-\n1\tfalse\t1\t1\t999\n1\tfalse\t2\t2\t999\n1\tfalse\t3\t3\t999\n", State::StimulusWait,
+       400},
+      {"timed", "1\t-\t-\t-\t-\n1\tfalse\t1\t1\t0\n1\tfalse\t2\t2\t0\n1\tfalse\t3\t3\t0\n", State::TRWait, 3100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.loop);
+    Participant p(c.trials);
+    Main& task = p.task;
+    p.wait(10);
+    p.press(fl::Keyboard::ENTER);
+    p.press(fl::Keyboard::ENTER);
+    p.checkFingers();
+    p.press(fl::Keyboard::SPACE);
+    std::vector<std::string> shown;
+    for (int row = 2; row <= 4; ++row) {
+      p.waitUntil([&] { return task.currentState == c.trialState && task.trialFileLine == row; });
+      shown.push_back(pictureShown(task));
+      p.press(kButtonKey[row - 1]);
+      p.run.host.advance(c.stallMs);  // no frame meanwhile
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"img/1.svg", "img/2.svg", "img/3.svg"}));
+    auto lines = p.dataLines();
+    ASSERT_EQ(lines.size(), 3u);
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ("img/" + lines[i][7] + ".svg", shown[i]) << "Stimulus";
   }
 }

@@ -51,10 +51,13 @@ void Main::rapidResponseStep() {
   }
 }
 
-// A picture still on screen after a stalled interval is kept, not redrawn.
+// A picture still on screen is the previous row's: no frame fell in the
+// second half of the interval to take it off (a stall). It goes, so that the
+// participant answers the picture that the data line records.
 void Main::presentRapidTrial() {
   trialStartFlag = true;
   responseNumber = 0;
+  takeOff(svgStimulus);
   showRowPicture();
   startTime = now();
   playSound(*beep);
