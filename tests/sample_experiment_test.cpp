@@ -118,6 +118,39 @@ TEST(SampleExperiment, PicturesParse) {
   }
 }
 
+// Picture n of each hand colours the finger that rests on button n's key, so
+// that stimulus 100n pairs with target n for either hand: with the four keys
+// in a row, that is the n-th finger from the left of the picture.
+TEST(SampleExperiment, HandPictureNColoursTheNthFingerFromTheLeft) {
+  constexpr int kSize = 200;
+  // The mean x of the picture's pixels in the colour that marks a finger.
+  auto markedX = [](const std::string& path) {
+    auto svg = fl::SVG::parse(readFile(kRoot / path), path);
+    auto pixels = svg->rasterize(kSize, kSize);
+    double sum = 0;
+    int count = 0;
+    for (int i = 0; i < kSize * kSize; ++i) {
+      uint32_t pixel = pixels[i];
+      int red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
+      if (red > 200 && green > 60 && green < 110 && blue < 70) {
+        sum += i % kSize;
+        ++count;
+      }
+    }
+    EXPECT_GT(count, 100) << path << " marks a finger";
+    return count ? sum / count : -1.0;
+  };
+  for (const char* hand : {"R", "L"}) {
+    SCOPED_TRACE(hand);
+    double previous = -1;
+    for (int n = 1; n <= 4; ++n) {
+      double x = markedX(std::string("img/") + hand + std::to_string(n) + ".svg");
+      EXPECT_GT(x, previous + kSize / 20.0) << "picture " << n << " marks a finger right of picture " << n - 1 << "'s";
+      previous = x;
+    }
+  }
+}
+
 TEST(SampleExperiment, LocaleTableHasEveryKeyInEveryLanguage) {
   const std::set<std::string> keys = {
       "powerScreen", "sessionMessage", "subjectID", "setVolumeInitial", "setVolumeFinal", "startBlockRightHand",
