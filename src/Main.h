@@ -61,6 +61,10 @@ class Main : public fl::Sprite {
   // False when the last setLocale found no column for its language and took
   // the first language's texts instead.
   bool localeLanguageFound = true;
+  // What in data/config.cfg cannot run a session (a hand other than R or L, a
+  // language that the locale table does not offer): the configuration screen
+  // opens and shows it. Unset when nothing is wrong.
+  std::optional<std::string> configProblem;
 
   // Fields, in the order of the task's field table.
   bool debugFlag = false;
@@ -234,6 +238,7 @@ class Main : public fl::Sprite {
   void createMessageFields();
   void buildResponseBoxes(int count);
   void layOutStimulus();
+  void findConfigProblem();
 
   // Frame steps, in the order everyFrame tests them.
   void pauseStep();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <sstream>
 
 #include "Main.h"
 #include "fl/Error.h"
@@ -44,6 +45,14 @@ std::optional<std::string> errorOf(const std::function<void()>& act) {
 }
 
 bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The line of `text` that holds `part`; "" when none does.
+std::string lineHolding(const std::string& text, const std::string& part) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (holds(line, part)) return line;
+  return "";
+}
 
 // A saved configuration, the first trial file and the small locale table,
 // changed by `prepare`, then started.
@@ -123,14 +132,58 @@ TEST(DamagedConfiguration, OpensTheConfigurationScreenInTheFirstLanguage) {
     ASSERT_FALSE(error) << *error;
     EXPECT_EQ(task->currentState, State::ConfigScreen);
     EXPECT_EQ(task->locale.pausedMessage, "Paused") << "the first language's text";
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-    EXPECT_TRUE(holds(errors, c.named)) << errors;
-    EXPECT_TRUE(holds(errors, "locale/locale.txt")) << errors;
-    EXPECT_TRUE(holds(errors, "\"EN, NL, FR\"")) << errors;
-    EXPECT_TRUE(holds(errors, "first language, \"EN\"")) << errors;
+    std::string languageNote = lineHolding(errors, "locale/locale.txt");
+    EXPECT_TRUE(holds(languageNote, c.named)) << errors;
+    EXPECT_TRUE(holds(languageNote, "\"EN, NL, FR\"")) << errors;
+    EXPECT_TRUE(holds(languageNote, "first language, \"EN\"")) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), task->config.hand == "R" ? 1 : 2)
+        << "a line for the language, and one for a hand that the shift moved: " << errors;
     run.host.frame();
-    EXPECT_TRUE(holds(task->messageField->text(), "enter configuration information")) << "the screen is drawn";
+    std::string shown = task->messageField->text();
+    std::string firstLine = shown.substr(0, shown.find('\n'));
+    EXPECT_TRUE(holds(firstLine, "data/config.cfg: ")) << shown;
+    EXPECT_TRUE(holds(firstLine, "language")) << shown;
+    EXPECT_TRUE(holds(shown, "\nEnter configuration information and press ESC to exit\nUserID\n")) << shown;
+    EXPECT_FALSE(holds(shown, "No trial files found")) << shown;
     EXPECT_EQ(run.folder.read("data/config.cfg"), c.config) << "left for the screen to rewrite";
+  }
+}
+
+// A hand other than exactly R or L (a typed "l", an emptied field) has no
+// finger check: the configuration screen opens whatever Checked says, and
+// names the value on stderr and in the first line of its text.
+TEST(DamagedConfiguration, AHandOtherThanROrLOpensTheConfigurationScreenThatNamesIt) {
+  const struct {
+    const char* hand;
+    const char* named;  // in the stderr line and on screen; null for a hand that runs
+  } cases[] = {
+      {"R", nullptr},
+      {"L", nullptr},
+      {"l", "the hand \"l\" is not R or L"},
+      {"r", "the hand \"r\" is not R or L"},
+      {"R ", "the hand \"R \" is not R or L"},
+      {"Right", "the hand \"Right\" is not R or L"},
+  };
+  for (const auto& [hand, named] : cases) {
+    SCOPED_TRACE(hand);
+    TaskRun run;
+    testing::internal::CaptureStderr();
+    Main& task = startPrepared(run, [&](const ExperimentFolder& folder) {
+      folder.write("data/config.cfg", kConfigHeader + "000\tAnon\t18\tF\t" + hand + "\t29.3\t16.7\tEN\tY");
+    });
+    std::string errors = testing::internal::GetCapturedStderr();
+    run.host.frame();
+    if (!named) {
+      EXPECT_EQ(task.currentState, State::PowerScreen);
+      EXPECT_EQ(errors, "");
+      continue;
+    }
+    ASSERT_EQ(task.currentState, State::ConfigScreen);
+    EXPECT_EQ(errors, "data/config.cfg: " + std::string(named) +
+                          "; the configuration screen opens so that it can be corrected\n");
+    EXPECT_EQ(task.messageField->text().substr(0, task.messageField->text().find("\nUserID")),
+              "data/config.cfg: " + std::string(named) + "\nEnter configuration information and press ESC to exit");
+    EXPECT_EQ(task.inputFieldHand->text(), hand) << "shown for correction";
   }
 }
 
@@ -287,7 +340,7 @@ TEST(LongValues, MessagesQuoteAtMost200CharactersOfAValue) {
        [&](const ExperimentFolder& f) {
          f.write("data/config.cfg", kConfigHeader + "000\tAnon\t18\tF\t" + kLong + "\t29.3\t16.7\tEN\tY");
        },
-       true},
+       false},
       {"target of a rapid-response row",
        [&](const ExperimentFolder& f) { f.write("tfiles/001.tfl", kSeparator + "1\tfalse\t1\t" + kLong + "\t999\n"); },
        true},

@@ -260,19 +260,18 @@ TEST(SessionStart, TheSameEnterReachesTheFingerCheck) {
   }
 }
 
-TEST(SessionStart, AHandOtherThanROrLIsAnErrorBeforeTheSessionTakesItsNumber) {
+// A hand other than R or L has no finger check: such a start opens the
+// configuration screen, where the keys of the power screen and the volume
+// test start nothing, so no session takes its number.
+TEST(SessionStart, AHandOtherThanROrLNeverReachesTheSessionStart) {
   for (const char* hand : {"r", "Right", "X"}) {
+    SCOPED_TRACE(hand);
+    testing::internal::CaptureStderr();
     PowerScreenRun screen([&](const ExperimentFolder& folder) { saveConfiguration(folder, "000", hand); });
-    screen.toVolumeTest();
-    try {
-      screen.press(fl::Keyboard::ENTER);
-      FAIL() << "no error for hand " << hand;
-    } catch (const fl::Error& error) {
-      std::string text = error.what();
-      EXPECT_NE(text.find("R or L"), std::string::npos) << text;
-      EXPECT_NE(text.find("data/config.cfg"), std::string::npos) << text;
-      EXPECT_NE(text.find(std::string("\"") + hand + "\""), std::string::npos) << text;
-    }
+    testing::internal::GetCapturedStderr();
+    screen.run.host.frame();
+    screen.press(fl::Keyboard::ENTER, 2);
+    EXPECT_EQ(screen.task.currentState, State::ConfigScreen);
     EXPECT_FALSE(screen.run.folder.exists("data/001.dat"));
   }
 }

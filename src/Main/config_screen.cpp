@@ -21,11 +21,12 @@ namespace {
 const std::string kConfigPath = "data/config.cfg";
 const std::string kNewConfigPath = "data/config.cfg.new";
 
-// The nine lines of the screen's instruction text; the last eight name the
-// input fields from top to bottom.
-const std::string kInstructionText =
-    "No trial files found - enter configuration information and press ESC to exit\n"
-    "UserID\n"
+// The screen's instruction text: why it opened and what to do, then eight
+// lines that name the input fields from top to bottom.
+const std::string kUsualOpening =
+    "No trial files found - enter configuration information and press ESC to exit";
+const std::string kFieldLabels =
+    "\nUserID\n"
     "Nickname\n"
     "Age\n"
     "Sex\n"
@@ -33,6 +34,12 @@ const std::string kInstructionText =
     "Height of yellow bar in centimeters\n"
     "width of red bar in centimeters\n"
     "Language (EN/NL/FR)";
+
+// The opening that names what is wrong with the configuration. It takes the
+// whole first line, the only one that no input field covers.
+std::string problemOpening(const std::string& problem) {
+  return problem + "\nEnter configuration information and press ESC to exit";
+}
 
 void drawBar(fl::Sprite& bar, uint32_t color, double x, double y, double width, double height) {
   bar.graphics().beginFill(color, 1);
@@ -154,7 +161,7 @@ void Main::configScreenFrame() {
     drawBar(*verticalConfigBox, 0xFFFF00, W / 2, 0, 2, H);
     addChild(verticalConfigBox);
   }
-  messageField->setText(kInstructionText);
+  messageField->setText((configProblem ? problemOpening(*configProblem) : kUsualOpening) + kFieldLabels);
   if (!contains(inputFieldIdCode)) {
     for (const auto& field :
          {inputFieldIdCode, inputFieldRTCriterion, inputFieldUserNickname, inputFieldAge, inputFieldSex, inputFieldHand,

@@ -1,4 +1,6 @@
 // The constructor: the steps that prepare one run, in their order.
+#include <iostream>
+
 #include "Conversions.h"
 #include "Main.h"
 #include "fl/FileSystem.h"
@@ -57,9 +59,8 @@ void Main::startUp() {
   timingMessageField->setX(0);
   timingMessageField->setY(stimY - 100.0);
   addEventListener(fl::Event::ENTER_FRAME, this, &Main::everyFrame);
-  // A language the table does not offer (a typo, or a column shifted by a
-  // decimal comma, an emptied field or a comma in a name) is corrected there.
-  if (config.checked != "Y" || !localeLanguageFound) currentState = State::ConfigScreen;
+  findConfigProblem();
+  if (config.checked != "Y" || configProblem) currentState = State::ConfigScreen;
 }
 
 // A red "DEBUG" at the top left, under everything added later.
@@ -121,4 +122,25 @@ void Main::layOutStimulus() {
   stimHeight = stimWidth;
   stimX = toInteger((int64_t{stage.stageWidth()} - stimWidth) / 2.0);
   stimY = toInteger((int64_t{stage.stageHeight()} - stimHeight) / 2.0);
+}
+
+// A hand other than R or L has no finger check, and a language that the
+// locale table does not offer has no texts: whether typed so or shifted into
+// place by a decimal comma, an emptied field or a comma in a name, they are
+// corrected on the configuration screen, which names them. A wrong hand is
+// named on stderr here (setLocale names the language).
+void Main::findConfigProblem() {
+  std::vector<std::string> problems;
+  if (config.hand != "R" && config.hand != "L") {
+    problems.push_back(config.hand ? "the hand " + fl::quoteValue(*config.hand) + " is not R or L" : "no hand is set");
+    std::cerr << "data/config.cfg: " << problems.back()
+              << "; the configuration screen opens so that it can be corrected\n";
+  }
+  if (!localeLanguageFound)
+    problems.push_back(config.language
+                           ? "the language " + fl::quoteValue(*config.language) + " is not in locale/locale.txt"
+                           : "no language is set");
+  if (problems.empty()) return;
+  configProblem = "data/config.cfg: " + problems.front();
+  for (size_t i = 1; i < problems.size(); ++i) *configProblem += "; " + problems[i];
 }
