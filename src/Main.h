@@ -65,6 +65,10 @@ class Main : public fl::Sprite {
   // language that the locale table does not offer): the configuration screen
   // opens and shows it. Unset when nothing is wrong.
   std::optional<std::string> configProblem;
+  // The last block ended when its loop moved onto the next block's separator
+  // row, counting a trial for it, which the next finger check takes back; an
+  // early end counts none.
+  bool separatorCounted = false;
 
   // Fields, in the order of the task's field table.
   bool debugFlag = false;
@@ -269,6 +273,8 @@ class Main : public fl::Sprite {
   void playSound(const fl::Sound& sound);
   // CapsLock and Backspace pause and resume the task.
   static bool isPauseKey(int keyCode);
+  // Clears the timing text when it shows a pause text.
+  void takeOffPauseText();
 
   // Shared display steps (display.cpp).
   // Takes `object` off the task's display list when it is on it.
@@ -291,7 +297,7 @@ class Main : public fl::Sprite {
   // Trial loops and responses (rapid_trials.cpp, timed_trials.cpp, responses.cpp).
   void presentRapidTrial();
   void endRapidBlock();
-  bool blockTimeQualifies(bool atSeparator) const;
+  bool blockTimeQualifies() const;
   void endPenalty();
   void judgeRapidResponse(int button);
   void recordFirstPress(int32_t target, bool correct);

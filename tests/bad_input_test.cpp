@@ -71,20 +71,24 @@ void startSession(TaskRun& run) {
   run.host.key(fl::Keyboard::ENTER);
 }
 
-// A task that has read `trials` on its first rapid-response picture, shown
-// 4.301 s into the run; the block clock started at 4 s.
+// A task in a block of two rapid-response trials of picture `stimulus`, target
+// 1, on the last one: its first picture was shown 4.301 s into the run (the
+// block clock started at 4 s) and answered at once, the second shown at 4.602 s.
 struct RapidBlock : TrialSession {
-  explicit RapidBlock(const std::string& trials) : TrialSession(trials) {
+  explicit RapidBlock(const std::string& stimulus = "1")
+      : TrialSession(kSeparator + "1\tfalse\t" + stimulus + "\t1\t999\n1\tfalse\t" + stimulus + "\t1\t999\n") {
     run.host.advance(1000);
     task.currentState = State::InitialWait;
     task.startTime = seconds();
     after(3000);
     after(301);
+    press(1);
+    after(301);
   }
   // A correct press at 5 s, and the frame at 5.37 s that moves on from it.
-  void answerAndEndBlock(int button) {
+  void answerAndEndBlock() {
     run.host.advance(5000 - run.host.nowMilliseconds());
-    press(button);
+    press(1);
     after(370);
   }
 };
@@ -235,7 +239,7 @@ TEST(FullDisk, DataAndBlockTimeLinesAreWrittenWholeOrNotAtAll) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RapidBlock block(kSeparator + "1\tfalse\t1\t1\t999\n");
+    RapidBlock block;
     block.run.folder.write("data/001.dat", kDataHeader);
     block.run.folder.write(c.path, c.before);
     auto error = errorOf([&] {
@@ -274,7 +278,7 @@ TEST(FullDisk, AFailedConfigurationRewriteLeavesNoNewFileBehind) {
 // hand picture), after files that may lack their last line end.
 TEST(UnendedLastLine, AppendingEndsItBeforeTheNewLine) {
   auto dataLine = [](const std::string& stimulus) {
-    return "000\t001\t1\t5\t1\t999\t99.9\t" + stimulus + "\t1\t0\t1\t0.699\t1\t1\t0\n";
+    return "000\t001\t1\t5\t2\t999\t99.9\t" + stimulus + "\t1\t0\t1\t0.398\t1\t2\t0\n";
   };
   const struct {
     const char* name;
@@ -293,10 +297,10 @@ TEST(UnendedLastLine, AppendingEndsItBeforeTheNewLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RapidBlock block(kSeparator + "1\tfalse\t" + c.stimulus + "\t1\t999\n");
+    RapidBlock block(c.stimulus);
     block.run.folder.write("data/001.dat", c.dataBefore);
     block.run.folder.write("data/bt.dat", c.blockTimesBefore);
-    block.answerAndEndBlock(1);
+    block.answerAndEndBlock();
     ASSERT_EQ(block.task.currentState, State::Rest);
     EXPECT_EQ(block.run.folder.read("data/001.dat"), c.dataAfter);
     EXPECT_EQ(block.run.folder.read("data/bt.dat"), c.blockTimesAfter);

@@ -249,22 +249,25 @@ TEST(ConfigScreen, AFailedWriteLeavesTheOldConfigurationWhole) {
   EXPECT_FALSE(screen.run.host.exitCode);
 }
 
-TEST(ConfigScreen, BackspacePausesAndEscapeIsIgnoredWhilePaused) {
+// Correcting a typo never pauses the configuration screen: Backspace only
+// edits the field, CapsLock and a focus loss change nothing, and Escape saves.
+TEST(ConfigScreen, ThePauseKeysAndAFocusLossDoNotPauseIt) {
   ConfigScreenRun screen;
   Main& task = screen.task;
+  screen.run.host.stage().setFocus(task.inputFieldDisplayWidth.get());
+  task.inputFieldDisplayWidth->moveCaretEnd();
   screen.run.host.key(fl::Keyboard::BACKSPACE);
-  ASSERT_EQ(task.currentState, State::Paused);
-  task.messageField->setText("");
+  screen.run.host.key(fl::Keyboard::CAPS_LOCK);
+  screen.run.host.loseFocus();
   screen.run.host.frame();
-  EXPECT_EQ(task.messageField->text(), "") << "the screen's frame step does not run while paused";
-  screen.escape();
-  EXPECT_FALSE(screen.run.host.exitCode);
-  EXPECT_EQ(screen.savedConfig(), kDefaultConfig);
-  screen.run.host.key(fl::Keyboard::BACKSPACE);
+  screen.run.host.gainFocus();
   EXPECT_EQ(task.currentState, State::ConfigScreen);
+  EXPECT_EQ(task.timingMessageField->text(), "") << "no pause text";
+  screen.run.host.type("5");
+  EXPECT_EQ(task.inputFieldDisplayWidth->text(), "29.5");
   screen.escape();
   EXPECT_EQ(screen.run.host.exitCode, 0);
-  EXPECT_EQ(screen.savedConfig(), kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY");
+  EXPECT_EQ(screen.savedConfig(), kConfigHeader + "000\tAnon\t18\tF\tR\t29.5\t16.7\tEN\tY");
 }
 
 TEST(ConfigScreen, InputFieldsStayOffScreenOnThePowerScreen) {

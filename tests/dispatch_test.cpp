@@ -58,7 +58,48 @@ TEST(Pause, FocusLossPausesWithoutTouchingTheTextUntilTheNextFrame) {
   EXPECT_EQ(task.timingMessageField->text(), *task.locale.pausedMessage);
   started.run.host.gainFocus();
   EXPECT_EQ(task.currentState, State::Rest);
-  EXPECT_EQ(task.timingMessageField->text(), *task.locale.pausedMessage) << "the pause text stays on screen";
+  EXPECT_EQ(task.timingMessageField->text(), "") << "the pause text goes with the pause";
+}
+
+// When a pause ends, by the pause key or by regaining focus, whichever began
+// it, no pause text stays on screen; a timing text that no paused frame
+// replaced stays.
+TEST(Pause, ThePauseTextGoesWhenThePauseEnds) {
+  const struct {
+    const char* name;
+    bool keyPause;
+    bool pausedFrame;
+    bool endByFocus;
+    const char* after;
+  } cases[] = {
+      {"focus lost, paused frame, focus gained", false, true, true, ""},
+      {"pause key, focus gained", true, false, true, ""},
+      {"pause key, paused frame, focus gained", true, true, true, ""},
+      {"pause key, paused frame, pause key", true, true, false, ""},
+      {"focus lost and gained with no frame between", false, false, true, "Too late"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Started started;
+    Main& task = started.task;
+    task.currentState = State::StimulusWait;
+    task.timingMessageField->setText("Too late");
+    if (c.keyPause)
+      started.run.host.key(fl::Keyboard::CAPS_LOCK);
+    else
+      started.run.host.loseFocus();
+    if (c.pausedFrame) started.run.host.frame();
+    if (c.endByFocus) {
+      if (c.keyPause) started.run.host.loseFocus();
+      started.run.host.gainFocus();
+    } else {
+      started.run.host.key(fl::Keyboard::CAPS_LOCK);
+    }
+    EXPECT_EQ(task.currentState, State::StimulusWait);
+    EXPECT_EQ(task.timingMessageField->text(), c.after);
+    started.run.host.frame();
+    EXPECT_EQ(task.timingMessageField->text(), c.after) << "while the trial runs";
+  }
 }
 
 TEST(Pause, TwoFocusLossesThenOneGainRestoreTheFirstSavedState) {
@@ -95,8 +136,9 @@ TEST(Pause, TheWindowsFirstFocusGainKeepsTheScreenChosenAtStart) {
   started.run.host.gainFocus();
   EXPECT_EQ(task.currentState, State::ConfigScreen);
   started.run.host.loseFocus();
+  EXPECT_EQ(task.currentState, State::ConfigScreen) << "the configuration screen does not pause";
   started.run.host.gainFocus();
-  EXPECT_EQ(task.currentState, State::ConfigScreen) << "a later loss and gain pause and resume it";
+  EXPECT_EQ(task.currentState, State::ConfigScreen);
 }
 
 TEST(Pause, PausedFramesOnlyShowThePauseText) {

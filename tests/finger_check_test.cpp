@@ -178,18 +178,22 @@ TEST(FingerCheck, CreditDisplayIsAddedBelowTheBoxesOnlyWhenTheTrialFileHasCredit
   }
 }
 
-TEST(FingerCheck, CompletionCountsTheTrialBackAndClearsTheStreak) {
+// The trial counted for the separator row that ended the last block is taken
+// back; after an early end no trial was counted for one.
+TEST(FingerCheck, CompletionCountsTheSeparatorsTrialBackAndClearsTheStreak) {
   const struct {
     int trial;
+    bool separatorCounted;
     int after;
-  } cases[] = {{0, 0}, {1, 1}, {37, 36}};
+  } cases[] = {{0, false, 0}, {1, true, 1}, {37, true, 36}, {37, false, 37}};
   for (const auto& c : cases) {
     FingerCheckRun check;
     check.task.trial = c.trial;
+    check.task.separatorCounted = c.separatorCounted;
     check.task.tally = 5;
     check.pressInFingerOrder(kRightOrder);
     check.run.host.frame();
-    EXPECT_EQ(check.task.trial, c.after) << c.trial;
+    EXPECT_EQ(check.task.trial, c.after) << c.trial << (c.separatorCounted ? " at a separator" : " after an early end");
     EXPECT_EQ(check.task.tally, 0);
   }
 }

@@ -323,8 +323,11 @@ TEST(RapidTrials, BlockTimeLineOnlyForRapidSymbolBlocksWithoutAssessment) {
       {"second-to-last row not \"999\"",
        kSeparator + rapidRow(1) + "1\tfalse\t1\t1\t999.0\n" + rapidRow(1) + kSeparator + rapidRow(1), 3, false},
       {"one-row block reads its own separator", kSeparator + rapidRow(1) + kSeparator + rapidRow(1), 1, false},
-      {"end of the table needs no assessment", kSeparator + rapidRow(1) + rapidRow(1, "true"), 2, true},
-      {"end of the table after a hand row", kSeparator + rapidRow(1) + "1\ttrue\t1004\t1\t999\n", 2, false},
+      {"end of the table after an unassessed block", kSeparator + rapidRows({1, 1}), 2, true},
+      {"end of the table after a learning block", kSeparator + rapidRow(1, "true") + rapidRow(1, "true"), 2, false},
+      {"end of the table after hand pictures", kSeparator + "1\tfalse\t1004\t1\t999\n1\tfalse\t1004\t1\t999\n", 2,
+       false},
+      {"end of the table after a one-row block", kSeparator + rapidRow(1), 1, false},
   };
   for (const auto& [name, trials, presses, written] : cases) {
     SCOPED_TRACE(name);
@@ -338,11 +341,12 @@ TEST(RapidTrials, BlockTimeLineOnlyForRapidSymbolBlocksWithoutAssessment) {
 }
 
 TEST(RapidTrials, BlockTimeLineHoldsTheSecondsFromCountdownEndToBlockEnd) {
-  Session session(kSeparator + rapidRows({1}));
+  Session session(kSeparator + rapidRows({1, 1}));
   session.startCountdown();
   session.after(3000);
   session.after(kIntervalPassed);
-  session.run.host.advance(11699);
+  session.answerAndGoOn(1);
+  session.run.host.advance(11398);
   session.press(1);
   session.after(500);  // 12.5 s after the countdown ended
   ASSERT_EQ(session.task.currentState, State::Rest);

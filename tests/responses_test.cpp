@@ -237,12 +237,16 @@ TEST(Responses, TargetCellBecomesItsIntegerAtTheFirstResponseKey) {
   }
 }
 
+// The rest after the early end shows the learning block's own time; no
+// block time is kept for it, and no trial is counted for a separator row.
 TEST(Responses, FullAccuracyWindowEndsALearningBlockEarly) {
   std::string trials = kSeparator;
   for (int row = 0; row < 24; ++row) trials += "1\ttrue\t1\t" + std::to_string(row % 4 + 1) + "\t999\n";
   trials += "-\t-\t-\t-\t-\n1\tfalse\t1\t1\t999\n";
   Session session(trials);
   Main& task = session.task;
+  task.PBTime = 50;
+  task.blockDuration = 42;  // an earlier block's
   session.run.host.advance(1000);
   task.currentState = State::InitialWait;
   task.startTime = session.seconds();
@@ -255,7 +259,11 @@ TEST(Responses, FullAccuracyWindowEndsALearningBlockEarly) {
   EXPECT_EQ(task.currentState, State::Rest);
   EXPECT_EQ(task.trialFileLine, 26) << "the rows left in the block are skipped";
   EXPECT_EQ(task.trial, 20);
+  EXPECT_FALSE(task.separatorCounted);
   EXPECT_EQ(task.restStartTime, session.seconds());
+  EXPECT_EQ(task.blockDuration, 20 * 0.301) << "from the countdown's end to the criterion's press";
+  session.after(10);
+  EXPECT_NE(task.messageField->text().find("This block: 6.02 s"), std::string::npos) << task.messageField->text();
   EXPECT_EQ(task.accuracyArray, AccuracyWindow(4, std::vector<int32_t>(5, 0)));
   EXPECT_FALSE(session.shows(task.svgStimulus));
   EXPECT_FALSE(session.shows(task.boxPressed.get(4)));

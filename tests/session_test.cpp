@@ -152,6 +152,8 @@ TEST(Session, ARapidBlockRunsFromThePowerScreenToTheProgramsEnd) {
   EXPECT_EQ(streak, (std::vector<std::string>{"audio/orch1.wav", "audio/orch2.wav", "audio/orch3.wav"}));
 }
 
+// The session opens with a timed block whose first row gives 2 credits per
+// well-timed correct press: its instructions say so, and they are awarded.
 TEST(Session, ATimedBlockEndsTheSessionAtTheEndOfTheTable) {
   Participant p("1\t2\t-\t-\t-\n1\tfalse\t1\t1\t0.8\n1\tfalse\t2\t2\t0.8\n");
   Main& task = p.task;
@@ -159,13 +161,14 @@ TEST(Session, ATimedBlockEndsTheSessionAtTheEndOfTheTable) {
   p.press(fl::Keyboard::ENTER);
   p.press(fl::Keyboard::ENTER);
   p.checkFingers();
+  EXPECT_NE(task.messageField->text().find("earns 2 credits."), std::string::npos) << task.messageField->text();
   p.press(fl::Keyboard::SPACE);
   auto trialStarted = [&](int row) { return task.currentState == State::TRWait && task.trialFileLine == row; };
   p.waitUntil([&] { return trialStarted(2); });
   p.run.host.advance(1200);
   p.press(kButtonKey[1]);
-  EXPECT_EQ(task.timingMessageField->text(), "") << "a press at 1.2 s is in time";
-  EXPECT_EQ(task.creditScoreField->text(), "0 " + *task.locale.creditPlural) << "no increment before the first rest";
+  EXPECT_EQ(task.timingMessageField->text(), "+2 " + *task.locale.creditPlural) << "a press at 1.2 s is in time";
+  EXPECT_EQ(task.creditScoreField->text(), "2 " + *task.locale.creditPlural);
   p.waitUntil([&] { return trialStarted(3); });
   p.run.host.advance(500);
   p.press(kButtonKey[2]);
@@ -176,6 +179,8 @@ TEST(Session, ATimedBlockEndsTheSessionAtTheEndOfTheTable) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0][12], "1");
   EXPECT_EQ(lines[1][12], "1");
+  EXPECT_EQ(lines[0][14], "2") << "Credit";
+  EXPECT_EQ(lines[1][14], "2") << "Credit";
   std::vector<std::string> beeps;
   for (const auto& name : p.soundNames())
     if (name.find("beep") != std::string::npos && name != "audio/beep.wav") beeps.push_back(name);

@@ -17,6 +17,10 @@ double Main::now() {
 
 namespace {
 
+// The timing text that the pause key shows until the next frame shows the
+// locale's pause text.
+const std::string kPauseKeyText = "Paused";
+
 // `seconds` in whole microseconds, as a difference from a time passed that
 // is compared with it: NaN is none, and values beyond a century are taken as
 // a century, where no bound of a session lies.
@@ -75,13 +79,14 @@ void Main::pauseStep() {
 
 bool Main::isPauseKey(int keyCode) { return keyCode == fl::Keyboard::CAPS_LOCK || keyCode == fl::Keyboard::BACKSPACE; }
 
+// The configuration screen never pauses: there Backspace edits the field.
 void Main::onKeyDown(fl::KeyboardEvent& event) {
   int k = event.keyCode;
-  if (isPauseKey(k)) {
+  if (isPauseKey(k) && currentState != State::ConfigScreen) {
     if (currentState != State::Paused) {
       resumeState = currentState;
       currentState = State::Paused;
-      timingMessageField->setText("Paused");
+      timingMessageField->setText(kPauseKeyText);
     } else {
       currentState = resumeState;
       timingMessageField->setText("");
@@ -99,11 +104,23 @@ void Main::onKeyDown(fl::KeyboardEvent& event) {
 }
 
 void Main::onDeactivate(fl::Event&) {
-  if (currentState == State::Paused) return;
+  if (currentState == State::Paused || currentState == State::ConfigScreen) return;
   resumeState = currentState;
   currentState = State::Paused;
 }
 
-void Main::onActivate(fl::Event&) { currentState = resumeState; }
+// Ends a pause, whether focus or the pause key began it, and takes its text
+// off the screen, so that no pause text stays while trials run.
+void Main::onActivate(fl::Event&) {
+  if (currentState == State::ConfigScreen) return;
+  if (currentState == State::Paused) takeOffPauseText();
+  currentState = resumeState;
+}
+
+void Main::takeOffPauseText() {
+  const std::string& shown = timingMessageField->text();
+  if (shown == kPauseKeyText || (locale.pausedMessage && shown == *locale.pausedMessage))
+    timingMessageField->setText("");
+}
 
 void Main::closeProgram() { fl::System::exit(0); }

@@ -129,7 +129,7 @@ void Main::completeFingerCheck() {
   for (int button = 0; button < 4; ++button) buttonFlags.set(button, false);
   messageField->setText("");
   takeOff(fingers);
-  if (trial > 1) --trial;
+  if (separatorCounted && trial > 1) --trial;
   tally = 0;
   leaveFingerCheck();
 }

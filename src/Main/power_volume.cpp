@@ -117,6 +117,7 @@ void Main::startSession() {
   }
   parseTFile(sessionStr);
   checkTrialTable(sessionStr);
+  takeCreditIncrement();
   fout = fl::TextStream::openWrite("data/" + sessionStr + ".dat");
   fout.write(kDataFileHeader + currentDateTime() + "\n");
   fout.close();

@@ -70,19 +70,19 @@ void Main::presentRapidTrial() {
 void Main::endRapidBlock() {
   restStartTime = now();
   blockDuration = now() - blockStartTime;
-  bool atSeparator = trialFileLine < lineNum;  // a row before the table's end ends a block only as a separator
-  if (atSeparator) resetAccuracyWindow();
-  if (blockTimeQualifies(atSeparator)) blockTimeFile.appendLine(toText(blockDuration) + "\n");
+  separatorCounted = trialFileLine < lineNum;  // a row before the table's end ends a block only as a separator
+  if (separatorCounted) resetAccuracyWindow();
+  if (blockTimeQualifies()) blockTimeFile.appendLine(toText(blockDuration) + "\n");
   currentState = State::Rest;
 }
 
-// Only symbol blocks of rapid-response rows keep a block time; at a
-// separator row the block must also be one without assessment. The test
-// reads the second-to-last trial row at a separator, the last row at the end.
-bool Main::blockTimeQualifies(bool atSeparator) const {
-  int row = atSeparator ? trialFileLine - 2 : trialFileLine - 1;
-  bool symbolRapidRow = hasRapidResponseOnset(tFile, row) && cellInteger(tFile.stimulus.get(row)) < kFirstHandCode;
-  return symbolRapidRow && (!atSeparator || isUnassessedRow(tFile, row));
+// Only symbol blocks of rapid-response rows without assessment keep a block
+// time, at a separator row and at the end of the table alike (a learning
+// block is no personal best). The test reads the block's second-to-last row.
+bool Main::blockTimeQualifies() const {
+  int row = trialFileLine - 2;
+  return hasRapidResponseOnset(tFile, row) && cellInteger(tFile.stimulus.get(row)) < kFirstHandCode &&
+         isUnassessedRow(tFile, row);
 }
 
 // Keeps the red frame behind the picture while the penalty lasts.

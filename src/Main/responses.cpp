@@ -75,10 +75,11 @@ void Main::testAccuracyCriterion(int row) {
   endBlockEarly();
 }
 
-// Leaves the rest of the block unrun. The trial and penalty flags are cleared
+// Leaves the rest of the block unrun; the rest shows the block's own time,
+// but no block time is kept for it. The trial and penalty flags are cleared
 // too: a trial left waiting for its key would stop the next block's loop, and
 // a penalty left running would keep its frame on screen and suppress the
-// judgement of the next presses.
+// judgement of the next presses. No trial was counted for a separator row.
 void Main::endBlockEarly() {
   takeOffHighlights();
   takeOff(svgStimulus);
@@ -87,5 +88,7 @@ void Main::endBlockEarly() {
   penaltyStartTime = 0;
   takeOff(errorBox);
   restStartTime = now();
+  blockDuration = now() - blockStartTime;
+  separatorCounted = false;
   currentState = State::Rest;
 }

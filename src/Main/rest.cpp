@@ -51,8 +51,9 @@ void Main::restFrame() {
   composeRestText();
 }
 
-// The separator row that ended the block carries the coming block's credit
-// per correct press; past the end of the table the unset cell gives 0.
+// The separator row that opens the coming block (row 1 for the first, read at
+// the session start) carries its credit per correct press; past the end of
+// the table the unset cell gives 0.
 void Main::takeCreditIncrement() {
   const Value& cell = tFile.accAssessment.get(trialFileLine);
   if (isText(cell, "-"))

@@ -41,6 +41,7 @@ void Main::trialStartStep() {
 void Main::endTimedBlock() {
   restStartTime = now();
   blockDuration = now() - blockStartTime;
+  separatorCounted = true;
   currentState = State::Rest;
   resetAccuracyWindow();
 }
