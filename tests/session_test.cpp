@@ -190,9 +190,10 @@ TEST(Session, ATimedBlockEndsTheSessionAtTheEndOfTheTable) {
 // The sample's first session as a participant who answers every trial right
 // plays it, with either hand: the learning block ends early on the accuracy
 // criterion and the session goes on with block 2. Each phase's instructions
-// show when it begins: the learning block, the phase after it (at its first
-// block only) and the timed block.
-TEST(Session, AFastLearnerGoesOnFromTheSamplesLearningBlockThroughEveryBlock) {
+// show when it begins: the learning block, the rapid phase after it, the
+// timed block and the rapid phase again. The last block is a rapid symbol
+// block, so its rest, the progress chart and the closing screen follow.
+TEST(Session, AFastLearnerGoesOnFromTheSamplesLearningBlockThroughEveryBlockToTheChart) {
   for (const char* hand : {"R", "L"}) {
     SCOPED_TRACE(hand);
     Participant p(sampleTrials("001"), [&](const ExperimentFolder& folder) {
@@ -214,7 +215,11 @@ TEST(Session, AFastLearnerGoesOnFromTheSamplesLearningBlockThroughEveryBlock) {
       phaseScreens.push_back(task.currentState == State::PhaseScreen);
       if (phaseScreens.back()) p.press(fl::Keyboard::SPACE);
       ASSERT_EQ(task.currentState, State::InitialWait);
-      if (block == 4) break;  // the timed block runs on time
+      if (block == 3) {  // the timed block runs on time: twelve trials of 3 s
+        for (int second = 0; second < 60 && task.currentState != State::Rest; ++second) p.wait(1000);
+        ASSERT_EQ(task.currentState, State::Rest);
+        continue;
+      }
       for (;;) {
         p.waitUntil([&] { return task.currentState == State::StimulusWait || task.currentState == State::Rest; });
         if (task.currentState == State::Rest) break;
@@ -222,23 +227,32 @@ TEST(Session, AFastLearnerGoesOnFromTheSamplesLearningBlockThroughEveryBlock) {
         p.press(kButtonKey[cellInteger(task.tFile.targetButton.get(task.trialFileLine))]);
       }
     }
-    EXPECT_EQ(phaseScreens, std::vector<bool>({true, true, false, true}));
-    for (int second = 0; second < 60 && task.currentState != State::Exiting; ++second) p.wait(1000);
-    ASSERT_EQ(task.currentState, State::Exiting) << "the timed block ends the session at the end of the table";
+    EXPECT_EQ(phaseScreens, std::vector<bool>({true, true, true, true}));
+    p.wait(100);
+    ASSERT_EQ(task.currentState, State::Rest) << "the last rest waits for a key";
+    EXPECT_NE(task.messageField->text().find(*task.locale.pressAnyKeyToContinue), std::string::npos);
+    p.press(fl::Keyboard::SPACE);
+    ASSERT_EQ(task.currentState, State::MyProgress);
+    EXPECT_EQ(task.barChart.length(), 2u) << "the times of blocks 2 and 4";
+    p.press(fl::Keyboard::SPACE);
+    ASSERT_EQ(task.currentState, State::Exiting);
     p.wait(3100);
     EXPECT_EQ(p.run.host.exitCode, 0);
 
     std::map<std::string, int> linesPerBlock;
+    int previousTrial = 0;
     for (const auto& line : p.dataLines()) {
       ++linesPerBlock[line.at(2)];
       EXPECT_EQ(line.at(12), "1") << "every press right";
+      EXPECT_GT(std::stoi(line.at(4)), previousTrial) << "a Trial number once only, also after the early end";
+      previousTrial = std::stoi(line.at(4));
     }
-    EXPECT_EQ(linesPerBlock, (std::map<std::string, int>{{"1", 22}, {"2", 24}, {"3", 24}}))
+    EXPECT_EQ(linesPerBlock, (std::map<std::string, int>{{"1", 22}, {"2", 24}, {"4", 24}}))
         << "the learning block ends once each key was right five times in a row";
     std::string blockTimes = p.run.folder.read("data/bt.dat");
-    EXPECT_EQ(std::count(blockTimes.begin(), blockTimes.end(), '\n'), 2) << "the times of blocks 2 and 3";
+    EXPECT_EQ(std::count(blockTimes.begin(), blockTimes.end(), '\n'), 2) << "the times of blocks 2 and 4";
     auto names = p.soundNames();
-    EXPECT_EQ(std::count(names.begin(), names.end(), "audio/taskchange.wav"), std::string(hand) == "L" ? 3 : 0)
+    EXPECT_EQ(std::count(names.begin(), names.end(), "audio/taskchange.wav"), std::string(hand) == "L" ? 4 : 0)
         << "the left hand hears the task change at each phase screen";
   }
 }
