@@ -46,6 +46,21 @@ TEST(ShowSVG, DrawsThePictureOfTheRowsExactCodeAtTheStimulusRectangle) {
   }
 }
 
+// Drawn ahead at the size at which trials show them, no picture's first trial
+// waits for its drawing after the trial's start time is taken.
+TEST(ShowSVG, StartUpPreparesEveryStimulusPictureAtTheStimulusSize) {
+  for (auto [width, height] : {std::pair{1920, 1080}, std::pair{1280, 1024}}) {
+    TaskRun run(width, height);
+    run.folder.saveConfiguration();
+    Main& task = run.start();
+    std::vector<fl::TestHost::PreparedPicture> expected;
+    for (const char* code : {"1", "2", "3", "4", "11", "12", "13", "14", "1001", "1002", "1003", "1004"})
+      expected.push_back({std::string("img/") + code + ".svg", task.stimWidth, task.stimHeight});
+    EXPECT_EQ(run.host.preparedPictures, expected) << width << "x" << height;
+    EXPECT_EQ(task.stimWidth, static_cast<int>(5 * width / 29.3));
+  }
+}
+
 TEST(ShowSVG, APictureIsStretchedToTheRectangleWithoutKeepingItsShape) {
   fl::TestHost host;
   auto wide = fl::SVG::parse(

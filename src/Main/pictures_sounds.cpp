@@ -47,18 +47,27 @@ void Main::loadTones() {
   for (int i = 1; i <= 8; ++i) tone.set(i, sound("audio/orch" + toText(i) + ".wav"));
 }
 
+std::vector<std::pair<std::string, std::shared_ptr<fl::SVG>>> Main::stimulusPictures() const {
+  return {{"1", stim1},       {"2", stim2},       {"3", stim3},       {"4", stim4},
+          {"11", stim11},     {"12", stim12},     {"13", stim13},     {"14", stim14},
+          {"1001", stim1001}, {"1002", stim1002}, {"1003", stim1003}, {"1004", stim1004}};
+}
+
+// Each stimulus picture is drawn once at the stimulus size when the layout is
+// known, so that no trial's picture waits for its first drawing after the
+// trial's start time is taken.
+void Main::prepareStimulusPictures() {
+  for (const auto& [code, svg] : stimulusPictures()) svg->prepare(stimWidth, stimHeight);
+}
+
 // A new shape holding the picture of the current row's stimulus code, chosen
 // by its exact text; empty for any other text. The arguments are not used.
 std::shared_ptr<fl::Shape> Main::showSVG(int32_t, const std::shared_ptr<fl::Shape>&) {
   auto shape = std::make_shared<fl::Shape>();
-  const std::pair<const char*, const std::shared_ptr<fl::SVG>*> pictures[] = {
-      {"1", &stim1},       {"2", &stim2},       {"3", &stim3},       {"4", &stim4},
-      {"11", &stim11},     {"12", &stim12},     {"13", &stim13},     {"14", &stim14},
-      {"1001", &stim1001}, {"1002", &stim1002}, {"1003", &stim1003}, {"1004", &stim1004}};
   Value code = tFile.stimulus.get(trialFileLine);
-  for (const auto& [text, svg] : pictures) {
+  for (const auto& [text, svg] : stimulusPictures()) {
     if (!isText(code, text)) continue;
-    (*svg)->render(shape->graphics(), stimX, stimY, stimWidth, stimHeight);
+    svg->render(shape->graphics(), stimX, stimY, stimWidth, stimHeight);
     break;
   }
   return shape;

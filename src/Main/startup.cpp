@@ -56,6 +56,7 @@ void Main::startUp() {
   createMessageFields();
   buildResponseBoxes(buttons);
   layOutStimulus();
+  prepareStimulusPictures();
   timingMessageField->setX(0);
   timingMessageField->setY(stimY - 100.0);
   addEventListener(fl::Event::ENTER_FRAME, this, &Main::everyFrame);

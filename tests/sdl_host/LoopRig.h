@@ -45,6 +45,7 @@ class VirtualClock : public fl::Host {
   int run(fl::Application&) override { return 0; }
   std::shared_ptr<const fl::SoundData> loadSound(const std::string&, const std::string&) override { return nullptr; }
   void playSound(const fl::Sound&, double, int, const fl::SoundTransform&) override {}
+  void preparePicture(const std::shared_ptr<const fl::SVG>&, int, int) override {}
   void setMouseVisible(bool) override {}
   void showMessageBox(const std::string&, const std::string&) override {}
 

@@ -5,6 +5,7 @@
 
 #include "fl/Error.h"
 #include "fl/Graphics.h"
+#include "fl/Host.h"
 
 namespace fl {
 
@@ -49,6 +50,8 @@ SVG::~SVG() = default;
 void SVG::render(Graphics& graphics, double x, double y, double width, double height) const {
   graphics.drawPicture(shared_from_this(), x, y, width, height);
 }
+
+void SVG::prepare(int width, int height) const { Host::current().preparePicture(shared_from_this(), width, height); }
 
 std::vector<uint32_t> SVG::rasterize(int width, int height) const {
   std::vector<uint32_t> pixels;

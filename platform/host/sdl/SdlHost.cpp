@@ -85,6 +85,10 @@ void SdlHost::playSound(const Sound& sound, double startTime, int loops, const S
   impl_->openAudio().play(sound, startTime, loops, transform);
 }
 
+void SdlHost::preparePicture(const std::shared_ptr<const SVG>& picture, int width, int height) {
+  if (impl_->window) impl_->window->preparePicture(picture, width, height);
+}
+
 // The task shows the pointer on every frame of the configuration screen:
 // only a change reaches the window system.
 void SdlHost::setMouseVisible(bool visible) {

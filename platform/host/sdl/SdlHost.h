@@ -20,6 +20,7 @@ class SdlHost : public Host {
   int run(Application& application) override;
   std::shared_ptr<const SoundData> loadSound(const std::string& path, const std::string& name) override;
   void playSound(const Sound& sound, double startTime, int loops, const SoundTransform& transform) override;
+  void preparePicture(const std::shared_ptr<const SVG>& picture, int width, int height) override;
   void setMouseVisible(bool visible) override;
   void showMessageBox(const std::string& caption, const std::string& text) override;
 

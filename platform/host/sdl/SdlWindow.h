@@ -24,6 +24,9 @@ class SdlWindow : public LoopWindow {
   SDL_Window* handle() const { return window_.get(); }
 
   void draw() override { renderer_->draw(*stage_); }
+  void preparePicture(const std::shared_ptr<const SVG>& picture, int width, int height) {
+    renderer_->prepare(picture, width, height);
+  }
   void resized() override;
   SDL_FPoint toStage(int x, int y) const override;
 

@@ -1,5 +1,6 @@
 #include "StageRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fl/Error.h"
@@ -69,6 +70,23 @@ void StageRenderer::fillRect(const SDL_Rect& rect, uint32_t rgb, Uint8 alpha) {
   SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, alpha);
   SDL_RenderFillRect(renderer_, &rect);
+}
+
+// A size beyond any screen (a display size mistyped as a fraction of a
+// centimetre gives millions of pixels) is left to the frame that would show
+// it, so that start-up, and with it the configuration screen that can
+// correct the size, never fails on it.
+void StageRenderer::prepare(const std::shared_ptr<const SVG>& picture, int width, int height) {
+  constexpr int kLargestSide = 4096;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  int largest = kLargestSide;
+  if (info.max_texture_width > 0) largest = std::min({largest, info.max_texture_width, info.max_texture_height});
+  if (!picture || width <= 0 || height <= 0 || width > largest || height > largest) return;
+  // Copied once as well: renderers finish a texture's set-up at its first
+  // use. The next frame clears what this copy leaves in the back buffer.
+  SDL_Rect place{0, 0, width, height};
+  SDL_RenderCopy(renderer_, &pictureTexture(picture, width, height), nullptr, &place);
 }
 
 void StageRenderer::drawPicture(const std::shared_ptr<const SVG>& picture, const SDL_Rect& rect) {

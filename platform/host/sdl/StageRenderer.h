@@ -21,6 +21,9 @@ class StageRenderer {
 
   // Draws and presents the stage.
   void draw(const Stage& stage);
+  // Rasterizes `picture` at width x height pixels into the cache now, so that
+  // no frame that shows it at that size waits for it.
+  void prepare(const std::shared_ptr<const SVG>& picture, int width, int height);
 
  private:
   struct CachedText {

@@ -6,6 +6,7 @@
 #include "fl/Assets.h"
 #include "fl/Error.h"
 #include "fl/Font.h"
+#include "fl/SVG.h"
 #include "fl/Stage.h"
 #include "fl/Timer.h"
 #include "fl/Window.h"
@@ -56,6 +57,10 @@ std::shared_ptr<const SoundData> TestHost::loadSound(const std::string& path, co
 
 void TestHost::playSound(const Sound& sound, double, int, const SoundTransform& transform) {
   sounds.push_back({sound.name(), transform.volume, nowMilliseconds()});
+}
+
+void TestHost::preparePicture(const std::shared_ptr<const SVG>& picture, int width, int height) {
+  preparedPictures.push_back({picture->name(), width, height});
 }
 
 void TestHost::showMessageBox(const std::string& caption, const std::string& text) {

@@ -25,6 +25,12 @@ class TestHost : public Host {
     double volume;
     int atMilliseconds;
   };
+  struct PreparedPicture {
+    std::string name;
+    int width;
+    int height;
+    bool operator==(const PreparedPicture&) const = default;
+  };
 
   explicit TestHost(int screenWidth = 1920, int screenHeight = 1080);
   ~TestHost() override;
@@ -35,6 +41,7 @@ class TestHost : public Host {
   int run(Application& application) override;
   std::shared_ptr<const SoundData> loadSound(const std::string& path, const std::string& name) override;
   void playSound(const Sound& sound, double startTime, int loops, const SoundTransform& transform) override;
+  void preparePicture(const std::shared_ptr<const SVG>& picture, int width, int height) override;
   void setMouseVisible(bool visible) override { mouseVisible = visible; }
   void showMessageBox(const std::string& caption, const std::string& text) override;
 
@@ -66,6 +73,7 @@ class TestHost : public Host {
   std::function<int(Application&)> onRun;
 
   std::vector<PlayedSound> sounds;
+  std::vector<PreparedPicture> preparedPictures;
   std::vector<int> firedCallTimes;  // milliseconds at which delayed calls fired
   std::optional<int> exitCode;
   bool mouseVisible = true;

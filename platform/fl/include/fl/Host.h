@@ -9,6 +9,7 @@
 namespace fl {
 
 class Application;
+class SVG;
 class Window;
 
 // What the framework needs from the machine it runs on: a clock, a window
@@ -33,6 +34,10 @@ class Host {
   // Decodes a WAV file; throws when it is missing or not a sound.
   virtual std::shared_ptr<const SoundData> loadSound(const std::string& path, const std::string& name) = 0;
   virtual void playSound(const Sound& sound, double startTime, int loops, const SoundTransform& transform) = 0;
+
+  // Draws `picture` at width x height pixels into the renderer's cache now,
+  // ahead of its first showing at that size.
+  virtual void preparePicture(const std::shared_ptr<const SVG>& picture, int width, int height) = 0;
 
   virtual void setMouseVisible(bool visible) = 0;
   // Shows a message box and waits until it is closed (where there is a display).

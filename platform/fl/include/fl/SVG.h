@@ -21,6 +21,9 @@ class SVG : public std::enable_shared_from_this<SVG> {
 
   // Adds the picture to `graphics` with its top-left corner at (x, y).
   void render(Graphics& graphics, double x, double y, double width, double height) const;
+  // Has the picture drawn at width x height pixels now, so that its first
+  // showing at that size takes no longer than a later one.
+  void prepare(int width, int height) const;
 
   const std::string& name() const { return name_; }
   double documentWidth() const { return documentWidth_; }
