@@ -105,8 +105,8 @@ TEST(FileEncodings, EveryFileTheTaskReadsReadsAsThePlainFile) {
       {"configuration of one value row", "data/config.cfg", "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY\n",
        [](TaskRun& run) {
          const Main& task = run.task();
-         return toText(task.config.ID) + " " + toText(task.config.displayWidthCM) + " " +
-                toText(task.config.checked) + (task.currentState == State::PowerScreen ? " power screen" : "");
+         return toText(task.config.ID) + " " + toText(task.config.displayWidthCM) + " " + toText(task.config.checked) +
+                (task.currentState == State::PowerScreen ? " power screen" : "");
        },
        "000 29.3 Y power screen"},
       {"settings", "data/settings.cfg", "2.5\n",
@@ -128,8 +128,7 @@ TEST(FileEncodings, EveryFileTheTaskReadsReadsAsThePlainFile) {
        },
        "3 Paused, Get ready"},
       {"first session's data for the criterion", "data/001.dat",
-       kDataHeader + firstPress("10", "0.9") + firstPress("300", "0.5") + firstPress("301", "0.4"), criterion,
-       "0.45"},
+       kDataHeader + firstPress("10", "0.9") + firstPress("300", "0.5") + firstPress("301", "0.4"), criterion, "0.45"},
   };
   for (const auto& c : cases) {
     for (const auto& encoding : kEncodings) {

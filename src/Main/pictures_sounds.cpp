@@ -1,5 +1,5 @@
 // The stimulus pictures and the sounds, loaded once from the asset library.
-#include <utility>
+#include <iterator>
 
 #include "Conversions.h"
 #include "Main.h"
@@ -51,14 +51,14 @@ void Main::loadTones() {
 // by its exact text; empty for any other text. The arguments are not used.
 std::shared_ptr<fl::Shape> Main::showSVG(int32_t, const std::shared_ptr<fl::Shape>&) {
   auto shape = std::make_shared<fl::Shape>();
-  const std::pair<const char*, const std::shared_ptr<fl::SVG>*> pictures[] = {
-      {"1", &stim1},       {"2", &stim2},       {"3", &stim3},       {"4", &stim4},
-      {"11", &stim11},     {"12", &stim12},     {"13", &stim13},     {"14", &stim14},
-      {"1001", &stim1001}, {"1002", &stim1002}, {"1003", &stim1003}, {"1004", &stim1004}};
+  // In the order of kPictureCodes.
+  const std::shared_ptr<fl::SVG>* pictures[] = {&stim1,  &stim2,  &stim3,    &stim4,    &stim11,   &stim12,
+                                                &stim13, &stim14, &stim1001, &stim1002, &stim1003, &stim1004};
+  static_assert(std::size(pictures) == kPictureCodes.size());
   Value code = tFile.stimulus.get(trialFileLine);
-  for (const auto& [text, svg] : pictures) {
-    if (!isText(code, text)) continue;
-    (*svg)->render(shape->graphics(), stimX, stimY, stimWidth, stimHeight);
+  for (size_t i = 0; i < kPictureCodes.size(); ++i) {
+    if (!isText(code, std::string(kPictureCodes[i]))) continue;
+    (*pictures[i])->render(shape->graphics(), stimX, stimY, stimWidth, stimHeight);
     break;
   }
   return shape;
