@@ -51,7 +51,7 @@ std::vector<std::string> splitFields(std::string_view line) {
   return splitter.split(line);
 }
 
-bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t,") == std::string_view::npos; }
 
 std::vector<std::string> splitLocaleCells(std::string_view line) {
   static const Splitter splitter("\t+");

@@ -23,7 +23,8 @@ inline std::optional<std::string> fieldAt(const std::vector<std::string>& fields
   return std::nullopt;
 }
 
-// True when `line` holds nothing but spaces and TABs.
+// True when `line` holds nothing but spaces, TABs and commas: an empty line,
+// or the empty row of a spreadsheet (",,,,").
 bool isBlankLine(std::string_view line);
 
 // Calls `handle` with every remaining row of `stream`, a table: each line up

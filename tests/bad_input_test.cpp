@@ -367,6 +367,49 @@ TEST(LongValues, MessagesQuoteAtMost200CharactersOfAValue) {
   }
 }
 
+namespace {
+
+// The files that a case writes over the saved configuration, the first trial
+// file and the small locale table: path and content.
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// A trial file as the first session's.
+Files trialFile(const std::string& content) { return {{"tfiles/001.tfl", content}}; }
+
+// Starts a session on `files`, from the power screen through the volume test;
+// the text of the refusal, or null when the session started. The session's
+// data file is made exactly when it starts, so a refusal uses up no session
+// number.
+std::optional<std::string> sessionStartRefusal(const Files& files) {
+  TaskRun run;
+  Main& task = startPrepared(run, [&](const ExperimentFolder& folder) {
+    for (const auto& [path, content] : files) folder.write(path, content);
+  });
+  auto error = errorOf([&] { startSession(run); });
+  EXPECT_EQ(run.folder.exists("data/" + task.sessionStr + ".dat"), !error)
+      << "a data file only for a session that starts";
+  if (!error) {
+    EXPECT_EQ(task.currentState, State::Instructions);
+  }
+  return error;
+}
+
+// A table saved as "Unicode text" (UTF-16).
+std::string utf16(const std::string& text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+  for (char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  return bytes;
+}
+
+std::string randomBytes(size_t count) {
+  std::mt19937 random(11);
+  std::string bytes;
+  for (size_t i = 0; i < count; ++i) bytes += static_cast<char>(random() % 256);
+  return bytes;
+}
+
+}  // namespace
+
 TEST(DisplaySize, ASizeThatIsNoPositiveNumberIsAnErrorAtTheSessionStart) {
   const struct {
     const char* width;
@@ -382,13 +425,10 @@ TEST(DisplaySize, ASizeThatIsNoPositiveNumberIsAnErrorAtTheSessionStart) {
   };
   for (const auto& [width, height, named] : cases) {
     SCOPED_TRACE(std::string(width) + " x " + height);
-    TaskRun run;
-    startPrepared(run, [&](const ExperimentFolder& f) { f.write("data/config.cfg", configRow(width, height)); });
-    auto error = errorOf([&] { startSession(run); });
-    ASSERT_TRUE(error) << "the session started";
-    EXPECT_TRUE(holds(*error, "data/config.cfg")) << *error;
-    EXPECT_TRUE(holds(*error, named)) << *error;
-    EXPECT_FALSE(run.folder.exists("data/001.dat"));
+    auto refusal = sessionStartRefusal({{"data/config.cfg", configRow(width, height)}});
+    ASSERT_TRUE(refusal) << "the session started";
+    EXPECT_TRUE(holds(*refusal, "data/config.cfg")) << *refusal;
+    EXPECT_TRUE(holds(*refusal, named)) << *refusal;
   }
 }
 
@@ -421,155 +461,230 @@ TEST(DisplaySize, TinySizesLayOutWithWrappingIntSums) {
   EXPECT_EQ(frame[0].rect.width, INT_MIN + 9) << "INT_MAX + 10";
 }
 
-TEST(SessionSetup, ValuesThatMakeASessionImpossibleAreErrorsBeforeItsDataFile) {
-  const struct {
-    const char* name;
-    std::string path;
-    std::string content;
-    std::vector<std::string> named;
-  } cases[] = {
-      {"one code for all buttons", "data/keymap.cfg", "70\t70\t70\t70",
-       {"data/keymap.cfg", "buttons 1 and 2 both have the key code 70"}},
-      {"two buttons share a code", "data/keymap.cfg", "70\t84\t70\t74",
-       {"data/keymap.cfg", "buttons 1 and 3 both have the key code 70"}},
-      {"CapsLock as a response key", "data/keymap.cfg", "70\t84\t89\t20",
-       {"data/keymap.cfg", "button 4 has the key code 20, which pauses the task"}},
-      {"Backspace as a response key", "data/keymap.cfg", "8\t84\t89\t74",
-       {"data/keymap.cfg", "button 1 has the key code 8, which pauses the task"}},
-      {"empty trial file", "tfiles/001.tfl", "", {"tfiles/001.tfl holds no trial row"}},
-      {"only a separator row", "tfiles/001.tfl", kSeparator, {"tfiles/001.tfl holds no trial row"}},
-      {"only separator rows", "tfiles/001.tfl", kSeparator + "2\t3\t-\t-\t-\n", {"tfiles/001.tfl holds no trial row"}},
-      {"only the first row", "tfiles/001.tfl", "1\tfalse\t1\t1\t999\n", {"tfiles/001.tfl holds no trial row"}},
-      {"rapid-response target 5", "tfiles/001.tfl", kSeparator + "1\tfalse\t1\t1\t999\n1\tfalse\t2\t5\t999\n",
-       {"tfiles/001.tfl, row 3", "target button from 1 to 4", "\"5\""}},
-      {"rapid-response target 0", "tfiles/001.tfl", kSeparator + "1\tfalse\t1\t0\t999\n", {"row 2", "\"0\""}},
-      {"rapid-response target that is no number", "tfiles/001.tfl", kSeparator + "1\tfalse\t1\tleft\t999\n",
-       {"row 2", "\"left\""}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TaskRun run;
-    startPrepared(run, [&](const ExperimentFolder& f) { f.write(c.path, c.content); });
-    auto error = errorOf([&] { startSession(run); });
-    ASSERT_TRUE(error) << "the session started";
-    for (const auto& part : c.named) EXPECT_TRUE(holds(*error, part)) << *error;
-    EXPECT_FALSE(run.folder.exists("data/001.dat")) << "no session number used up";
-  }
-}
-
-// A block runs in the loop that one row's onset picks (row 2 for the first
-// block, the fifth row after the separator for later ones), whatever the
-// onsets of its other rows: a rapid-response trial ends only on its target
-// key, a timed one on time.
-TEST(SessionSetup, EveryRowOfARapidResponseBlockNeedsATargetWhateverItsOwnOnset) {
+// Set-up files that would make a session impossible, or run junk trials, are
+// refused after the volume test and before the session's data file, each
+// naming the file and the row or value. A block runs in the loop that one
+// row's onset picks (row 2 for the first block, the fifth row after the
+// separator for later ones), whatever the onsets of its other rows: a
+// rapid-response trial ends only on its target key, a timed one on time.
+TEST(SessionSetup, WhatASessionCannotRunIsRefusedBeforeItsDataFile) {
   const std::string kRapidRow = "1\tfalse\t1\t1\t999\n";
   const std::string kSecondSeparator = "2\t-\t-\t-\t-\n";
   const std::string kTimedRow = "2\tfalse\t1\t1\t0.8\n";
+  const std::string kLaterRapidRow = "2\tfalse\t2\t2\t999\n";
+  const std::string kFiveTimedRows = kTimedRow + kTimedRow + kTimedRow + kTimedRow + kTimedRow;
+  const std::string kNotText = "is not UTF-8 text (UTF-16?)";
+  const std::string trials = kSeparator + kRapidRow;
+  // `row` as row 4, in a block of four other rapid-response rows.
+  auto inRapidBlock = [&](const std::string& row) { return kSeparator + kRapidRow + kRapidRow + row + kRapidRow; };
+  const struct {
+    const char* name;
+    Files files;
+    std::vector<std::string> refusal;  // parts of the error; none when the session starts
+  } cases[] = {
+      // The key map: four different codes for buttons 1 to 4 that keys give,
+      // none of them a pause key.
+      {"the default key map", {{"data/keymap.cfg", "70\t84\t89\t74"}}, {}},
+      {"a fifth button is not a response key", {{"data/keymap.cfg", "70\t84\t89\t74\t740"}}, {}},
+      {"one code for all buttons", {{"data/keymap.cfg", "70\t70\t70\t70"}},
+       {"data/keymap.cfg", "buttons 1 and 2 both have the key code 70"}},
+      {"two buttons share a code", {{"data/keymap.cfg", "70\t84\t70\t74"}},
+       {"data/keymap.cfg", "buttons 1 and 3 both have the key code 70"}},
+      {"CapsLock as a response key", {{"data/keymap.cfg", "70\t84\t89\t20"}},
+       {"data/keymap.cfg", "button 4 has the key code 20, which pauses the task"}},
+      {"Backspace as a response key", {{"data/keymap.cfg", "8\t84\t89\t74"}},
+       {"data/keymap.cfg", "button 1 has the key code 8, which pauses the task"}},
+      {"code 740", {{"data/keymap.cfg", "70\t84\t89\t740"}},
+       {"data/keymap.cfg", "button 4 has the key code 740, which no key gives"}},
+      {"code 256", {{"data/keymap.cfg", "256\t84\t89\t74"}},
+       {"data/keymap.cfg", "button 1 has the key code 256, which no key gives"}},
+      {"code -84", {{"data/keymap.cfg", "70\t-84\t89\t74"}},
+       {"data/keymap.cfg", "button 2 has the key code -84, which no key gives"}},
+      {"code 3, within 1 to 255", {{"data/keymap.cfg", "70\t3\t89\t74"}},
+       {"data/keymap.cfg", "button 2 has the key code 3, which no key gives"}},
+      {"code 1", {{"data/keymap.cfg", "1\t84\t89\t74"}},
+       {"data/keymap.cfg", "button 1 has the key code 1, which no key gives"}},
+      {"code 255", {{"data/keymap.cfg", "70\t84\t89\t255"}},
+       {"data/keymap.cfg", "button 4 has the key code 255, which no key gives"}},
+      {"code 147", {{"data/keymap.cfg", "70\t84\t147\t74"}},
+       {"data/keymap.cfg", "button 3 has the key code 147, which no key gives"}},
+
+      // The trial file of the session: one past the participant's last.
+      {"a start past the last trial file",
+       {{"data/001.dat", kDataHeader}, {"data/002.dat", kDataHeader}, {"data/003.dat", kDataHeader},
+        {"tfiles/002.tfl", trials}, {"tfiles/003.tfl", trials}},
+       {"tfiles/ holds no trial file for session 004", "tfiles/004.tfl", "001.tfl, 002.tfl, 003.tfl"}},
+
+      // Text: a table saved as UTF-16 or a binary file holds NUL bytes.
+      {"UTF-16, little-endian", trialFile(utf16(trials, false)), {"tfiles/001.tfl", kNotText, "line 1", "NUL byte"}},
+      {"UTF-16, big-endian", trialFile(utf16(trials, true)), {"tfiles/001.tfl", kNotText, "line 1", "NUL byte"}},
+      {"random bytes", trialFile(randomBytes(4000)), {"tfiles/001.tfl", kNotText, "line ", "NUL byte"}},
+      {"a NUL byte in the last row", trialFile(trials + "1\tfalse\t2\t2\t9" + std::string(1, '\0') + "99\n"),
+       {"tfiles/001.tfl", kNotText, "line 3", "NUL byte"}},
+
+      // Trial rows: the session needs one, after a first row that is a
+      // separator row.
+      {"empty trial file", trialFile(""), {"tfiles/001.tfl holds no trial row"}},
+      {"only a separator row", trialFile(kSeparator), {"tfiles/001.tfl holds no trial row"}},
+      {"only separator rows", trialFile(kSeparator + "2\t3\t-\t-\t-\n"), {"tfiles/001.tfl holds no trial row"}},
+      {"only the first row", trialFile(kRapidRow), {"tfiles/001.tfl holds no trial row"}},
+      {"a trial row first", trialFile(kRapidRow + kRapidRow),
+       {"tfiles/001.tfl, row 1", "must be a separator row", "\"1\""}},
+      {"a spreadsheet's header row first",
+       trialFile("phase\taccAssessment\tstimulus\ttargetButton\tonset\n" + trials),
+       {"tfiles/001.tfl, row 1", "must be a separator row", "\"stimulus\"", "header row"}},
+      {"a header row with commas", trialFile("phase,accAssessment,stimulus,targetButton,onset\n" + trials),
+       {"tfiles/001.tfl, row 1", "must be a separator row", "\"stimulus\""}},
+      {"a header row with spaces", trialFile("phase accAssessment stimulus targetButton onset\n" + trials),
+       {"tfiles/001.tfl, row 1", "must be a separator row", "it has no stimulus cell"}},
+
+      // Blank rows: blank lines may only end the table.
+      {"a blank row in a timed block", trialFile(kSeparator + "1\tfalse\t1\t2\t0.8\n\n1\tfalse\t2\t2\t0.8\n"),
+       {"tfiles/001.tfl, row 3", "this row is blank"}},
+      {"a blank row in a rapid block", trialFile(kSeparator + kRapidRow + "\n" + kRapidRow),
+       {"tfiles/001.tfl, row 3", "this row is blank"}},
+      {"a spreadsheet's empty row", trialFile(kSeparator + kTimedRow + ",,,,\n" + kTimedRow),
+       {"tfiles/001.tfl, row 3", "this row is blank"}},
+      {"a row of spaces and TABs", trialFile(kSeparator + kTimedRow + kTimedRow + " \t \n" + kTimedRow),
+       {"tfiles/001.tfl, row 4", "this row is blank"}},
+      {"a blank row before a separator", trialFile(kSeparator + kTimedRow + "\n" + kSecondSeparator + kFiveTimedRows),
+       {"tfiles/001.tfl, row 3", "this row is blank"}},
+      {"a blank first row", trialFile("\n" + trials), {"tfiles/001.tfl, row 1", "this row is blank"}},
+      {"blank rows only at the end", trialFile(trials + "\n,,,,\n \t\n"), {}},
+
+      // Cells: five, a stimulus that names a picture, an onset that is a
+      // number of seconds.
+      {"a row of four cells", trialFile(kSeparator + "1\tfalse\t1\t1\n"),
+       {"tfiles/001.tfl, row 2", "it has 4 cells", "a trial row has five"}},
+      {"a row of three cells", trialFile(trials + "1\tfalse\t1\n"),
+       {"tfiles/001.tfl, row 3", "it has 3 cells", "a trial row has five"}},
+      {"onset nan", trialFile(kSeparator + "1\tfalse\t1\t1\tnan\n"),
+       {"tfiles/001.tfl, row 2", "onset \"nan\" is no number of seconds"}},
+      {"onset inf", trialFile(kSeparator + "1\tfalse\t1\t1\t0.8\n1\tfalse\t1\t1\tinf\n"),
+       {"tfiles/001.tfl, row 3", "onset \"inf\""}},
+      {"onset 1e999", trialFile(kSeparator + "1\tfalse\t1\t1\t1e999\n"), {"row 2", "onset \"1e999\""}},
+      {"onset -1e999", trialFile(kSeparator + "1\tfalse\t1\t1\t-1e999\n"), {"row 2", "onset \"-1e999\""}},
+      {"onset that is a word", trialFile(kSeparator + "1\tfalse\t1\t1\tsoon\n"), {"row 2", "onset \"soon\""}},
+      {"an empty onset after a trailing TAB", trialFile(kSeparator + "1\tfalse\t1\t1\t\n"), {"row 2", "onset \"\""}},
+      {"onset nan in a rapid block", trialFile(inRapidBlock("1\tfalse\t2\t2\tnan\n")),
+       {"tfiles/001.tfl, row 4", "onset \"nan\""}},
+      {"stimulus 01", trialFile(kSeparator + "1\tfalse\t01\t1\t999\n"),
+       {"tfiles/001.tfl, row 2", "stimulus \"01\" names no picture"}},
+      {"stimulus with a space from a CSV", trialFile(kSeparator + "1, false, 2, 2, 999\n"),
+       {"tfiles/001.tfl, row 2", "stimulus \" 2\" names no picture"}},
+      {"stimulus 1.0", trialFile(inRapidBlock("1\tfalse\t1.0\t1\t999\n")), {"row 4", "stimulus \"1.0\""}},
+      {"stimulus 5", trialFile(kSeparator + "1\tfalse\t5\t1\t0.8\n"), {"row 2", "stimulus \"5\""}},
+      {"stimulus 1005", trialFile(trials + "1\tfalse\t1005\t1\t999\n"), {"row 3", "stimulus \"1005\""}},
+      {"an emptied stimulus cell, which the TABs around it close", trialFile(kSeparator + "1\tfalse\t\t1\t999\n"),
+       {"row 2", "it has 4 cells"}},
+
+      // Targets in a block that runs the rapid-response loop.
+      {"rapid-response target 5", trialFile(trials + "1\tfalse\t2\t5\t999\n"),
+       {"tfiles/001.tfl, row 3", "target button from 1 to 4", "\"5\""}},
+      {"rapid-response target 0", trialFile(kSeparator + "1\tfalse\t1\t0\t999\n"), {"row 2", "\"0\""}},
+      {"rapid-response target that is no number", trialFile(kSeparator + "1\tfalse\t1\tleft\t999\n"),
+       {"row 2", "\"left\""}},
+      {"a timed block's row with onset 999 and target 0",
+       trialFile(kSeparator + "1\tfalse\t1\t2\t0.8\n1\tfalse\t2\t0\t999\n"), {}},
+      {"a timed block's row without a target", trialFile(kSeparator + "1\tfalse\t1\tleft\t0.8\n"), {}},
+      {"a rapid block's row with a leading button number", trialFile(kSeparator + "1\tfalse\t1\t2.0\t999\n"), {}},
+      {"a rapid block's row with a timed onset and target 5", trialFile(trials + "1\tfalse\t2\t5\t0.8\n"),
+       {"tfiles/001.tfl, row 3", "block 1", "row 2", "target button from 1 to 4", "\"5\""}},
+      {"a later block whose fifth row is rapid",
+       trialFile(trials + kSecondSeparator + "2\tfalse\t1\tx\t0.8\n" + kTimedRow + kTimedRow + kTimedRow +
+                 kLaterRapidRow),
+       {"tfiles/001.tfl, row 4", "block 2", "row 8", "\"x\""}},
+      {"a later block whose fifth row is timed",
+       trialFile(trials + kSecondSeparator +
+                 "2\tfalse\t1\t0\t999\n2\tfalse\t1\t0\t999\n2\tfalse\t1\t0\t999\n2\tfalse\t1\t0\t999\n" + kTimedRow),
+       {}},
+      {"a short block decided by the next block's rapid row",
+       trialFile(trials + kSecondSeparator + "2\tfalse\t1\t0\t0.8\n" + kTimedRow + "3\t-\t-\t-\t-\n" + kRapidRow +
+                 kRapidRow),
+       {"tfiles/001.tfl, row 4", "block 2", "row 8", "\"0\""}},
+
+      // A later block of fewer than five trial rows: the row that picks its
+      // loop lies outside it.
+      {"a short last block decided past the end of the table",
+       trialFile(trials + kSecondSeparator + "2\tfalse\t1\t0\t999\n"),
+       {"tfiles/001.tfl, row 3", "block 2", "1 trial row,", "row 8", "past the end of the table"}},
+      {"a last block of three rapid rows",
+       trialFile(trials + kSecondSeparator + kLaterRapidRow + kLaterRapidRow + kLaterRapidRow),
+       {"tfiles/001.tfl, row 3", "block 2", "3 trial rows", "row 8", "past the end of the table"}},
+      {"a last block of four timed rows",
+       trialFile(trials + kSecondSeparator + kTimedRow + kTimedRow + kTimedRow + kTimedRow),
+       {"tfiles/001.tfl, row 3", "block 2", "4 trial rows", "row 8", "past the end of the table"}},
+      {"a trailing separator row", trialFile(trials + kSecondSeparator),
+       {"tfiles/001.tfl, row 3", "block 2", "0 trial rows", "past the end of the table"}},
+      {"a short block of rapid rows whose loop the next separator picks",
+       trialFile(trials + kSecondSeparator + kLaterRapidRow + kLaterRapidRow + kLaterRapidRow + kLaterRapidRow +
+                 "3\t-\t-\t-\t-\n" + kFiveTimedRows),
+       {"tfiles/001.tfl, row 4", "onset \"999\"", "rapid-response loop", "block 2", "row 8",
+        "picks the timed-response loop"}},
+      {"a short block of rapid rows whose loop a timed row picks",
+       trialFile(trials + kSecondSeparator + kLaterRapidRow + kLaterRapidRow + "3\t-\t-\t-\t-\n" + kFiveTimedRows),
+       {"tfiles/001.tfl, row 4", "block 2", "row 8", "picks the timed-response loop"}},
+      {"a short block of timed rows whose loop a rapid row picks",
+       trialFile(trials + kSecondSeparator + kTimedRow + "3\t-\t-\t-\t-\n" + kRapidRow + kRapidRow + kRapidRow +
+                 kRapidRow + kRapidRow),
+       {"tfiles/001.tfl, row 4", "onset \"0.8\"", "timed-response loop", "row 8", "picks the rapid-response loop"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto refusal = sessionStartRefusal(c.files);
+    if (c.refusal.empty()) {
+      EXPECT_FALSE(refusal) << *refusal;
+      continue;
+    }
+    if (!refusal) {
+      ADD_FAILURE() << "the session started";
+      continue;
+    }
+    for (const auto& part : c.refusal) EXPECT_TRUE(holds(*refusal, part)) << *refusal;
+  }
+}
+
+// An early end goes on at the next row whose phase is "-". A learning block
+// with none after it would end the session once its criterion is met, which
+// may be meant: the start notes it on stderr, once per such block, and goes on.
+TEST(SessionSetup, ALearningBlockWithNothingToEndAtIsNotedAndRuns) {
+  auto learningBlock = [](const std::string& accAssessment) {
+    std::string rows;
+    for (int i = 0; i < 5; ++i) rows += "1\t" + accAssessment + "\t1\t1\t999\n";
+    return rows;
+  };
+  const std::string kRapidBlock = learningBlock("false");
   const struct {
     const char* name;
     std::string trials;
-    std::vector<std::string> refusal;  // parts of the error; none when the session starts
+    std::vector<std::string> noted;  // the blocks named, one line each
   } cases[] = {
-      {"a timed block's row with onset 999 and target 0", kSeparator + "1\tfalse\t1\t2\t0.8\n1\tfalse\t2\t0\t999\n",
+      {"the separator row after it has phase 2", kSeparator + learningBlock("true") + "2\t-\t-\t-\t-\n" + kRapidBlock,
+       {"tfiles/001.tfl, rows 2 to 6: block 1 is a learning block"}},
+      {"the separator row after it has phase -", kSeparator + learningBlock("true") + "-\t-\t-\t-\t-\n" + kRapidBlock,
        {}},
-      {"a timed block's row without a target", kSeparator + "1\tfalse\t1\tleft\t0.8\n", {}},
-      {"a blank row in a timed block", kSeparator + "1\tfalse\t1\t2\t0.8\n\n1\tfalse\t2\t2\t0.8\n", {}},
-      {"a rapid block's row with a leading button number", kSeparator + "1\tfalse\t1\t2.0\t999\n", {}},
-      {"a rapid block's row with a timed onset and target 5", kSeparator + kRapidRow + "1\tfalse\t2\t5\t0.8\n",
-       {"tfiles/001.tfl, row 3", "block 1", "row 2", "target button from 1 to 4", "\"5\""}},
-      {"a blank row in a rapid block", kSeparator + kRapidRow + "\n" + kRapidRow,
-       {"tfiles/001.tfl, row 3", "block 1", "this row is blank"}},
-      {"a later block whose fifth row is rapid", kSeparator + kRapidRow + kSecondSeparator +
-           "2\tfalse\t1\tx\t0.8\n" + kTimedRow + kTimedRow + kTimedRow + "2\tfalse\t1\t1\t999\n",
-       {"tfiles/001.tfl, row 4", "block 2", "row 8", "\"x\""}},
-      {"a later block whose fifth row is timed", kSeparator + kRapidRow + kSecondSeparator +
-           "2\tfalse\t1\t0\t999\n2\tfalse\t1\t0\t999\n2\tfalse\t1\t0\t999\n2\tfalse\t1\t0\t999\n" + kTimedRow,
+      {"learning rows marked t, at the end", kSeparator + kRapidBlock + "2\t-\t-\t-\t-\n" + learningBlock("t"),
+       {"tfiles/001.tfl, rows 8 to 12: block 2 is a learning block"}},
+      {"two learning blocks of one phase ending together",
+       kSeparator + learningBlock("true") + "1\t-\t-\t-\t-\n" + learningBlock("true") + "-\t-\t-\t-\t-\n" +
+           kRapidBlock,
        {}},
-      {"a short block decided by the next block's rapid row", kSeparator + kRapidRow + kSecondSeparator +
-           "2\tfalse\t1\t0\t0.8\n" + kTimedRow + "3\t-\t-\t-\t-\n" + kRapidRow + kRapidRow,
-       {"tfiles/001.tfl, row 4", "block 2", "row 8", "\"0\""}},
-      {"a short last block decided past the end of the table", kSeparator + kRapidRow + kSecondSeparator +
-           "2\tfalse\t1\t0\t999\n",
-       {}},
+      {"two learning blocks, the second with nothing to end at",
+       kSeparator + learningBlock("true") + "-\t-\t-\t-\t-\n" + learningBlock("true") + "2\t-\t-\t-\t-\n" +
+           kRapidBlock,
+       {"tfiles/001.tfl, rows 8 to 12: block 2 is a learning block"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TaskRun run;
-    Main& task = startPrepared(run, [&](const ExperimentFolder& f) { f.write("tfiles/001.tfl", c.trials); });
-    auto error = errorOf([&] { startSession(run); });
-    EXPECT_EQ(run.folder.exists("data/001.dat"), !error) << "a data file only for a session that starts";
-    if (c.refusal.empty()) {
-      EXPECT_FALSE(error) << *error;
-      EXPECT_EQ(task.currentState, State::Instructions);
-      continue;
+    testing::internal::CaptureStderr();
+    auto refusal = sessionStartRefusal(trialFile(c.trials));
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(refusal) << *refusal;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), static_cast<long>(c.noted.size())) << errors;
+    for (const auto& block : c.noted) {
+      EXPECT_TRUE(holds(errors, block)) << errors;
+      EXPECT_TRUE(holds(errors, "no later row has the phase \"-\"")) << errors;
     }
-    ASSERT_TRUE(error) << "the session started";
-    for (const auto& part : c.refusal) EXPECT_TRUE(holds(*error, part)) << *error;
-  }
-}
-
-// A table saved as "Unicode text" (UTF-16) or a binary file holds NUL bytes;
-// read as rows, it would run a session of junk trials.
-TEST(SessionSetup, ATrialFileThatIsNotTextIsRefusedBeforeItsDataFile) {
-  auto utf16 = [](const std::string& text, bool bigEndian) {
-    std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
-    for (char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
-    return bytes;
-  };
-  std::mt19937 random(11);
-  std::string binary;
-  for (int i = 0; i < 4000; ++i) binary += static_cast<char>(random() % 256);
-  const std::string trials = kSeparator + "1\tfalse\t1\t1\t999\n";
-  const struct {
-    const char* name;
-    std::string content;
-    const char* line;
-  } cases[] = {
-      {"UTF-16, little-endian", utf16(trials, false), "line 1"},
-      {"UTF-16, big-endian", utf16(trials, true), "line 1"},
-      {"random bytes", binary, "line "},
-      {"a NUL byte in the last row", trials + "1\tfalse\t2\t2\t9" + std::string(1, '\0') + "99\n", "line 3"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TaskRun run;
-    startPrepared(run, [&](const ExperimentFolder& f) { f.write("tfiles/001.tfl", c.content); });
-    auto error = errorOf([&] { startSession(run); });
-    ASSERT_TRUE(error) << "the session started";
-    for (const char* part : {"tfiles/001.tfl", "is not UTF-8 text", "UTF-16", c.line, "NUL byte"})
-      EXPECT_TRUE(holds(*error, part)) << *error;
-    EXPECT_FALSE(run.folder.exists("data/001.dat")) << "no session number used up";
-  }
-}
-
-// Each code of buttons 1 to 4 must be one that a key gives, or that button's
-// finger could never be checked and its target never answered.
-TEST(SessionSetup, KeyMapCodesMustBeCodesThatAKeyGives) {
-  const struct {
-    const char* content;
-    const char* refusal;  // null when the session starts
-  } cases[] = {
-      {"70\t84\t89\t74", nullptr},
-      {"1\t84\t89\t255", nullptr},
-      {"70\t84\t89\t74\t740", nullptr},  // a fifth button is not a response key
-      {"70\t84\t89\t740", "button 4 has the key code 740, which no key gives"},
-      {"256\t84\t89\t74", "button 1 has the key code 256, which no key gives"},
-      {"70\t-84\t89\t74", "button 2 has the key code -84, which no key gives"},
-  };
-  for (const auto& [content, refusal] : cases) {
-    SCOPED_TRACE(content);
-    TaskRun run;
-    Main& task = startPrepared(run, [&](const ExperimentFolder& f) { f.write("data/keymap.cfg", content); });
-    auto error = errorOf([&] { startSession(run); });
-    EXPECT_EQ(run.folder.exists("data/001.dat"), !error) << "a data file only for a session that starts";
-    if (!refusal) {
-      EXPECT_FALSE(error) << *error;
-      EXPECT_EQ(task.currentState, State::Instructions);
-      continue;
-    }
-    ASSERT_TRUE(error) << "the session started";
-    EXPECT_TRUE(holds(*error, "data/keymap.cfg")) << *error;
-    EXPECT_TRUE(holds(*error, refusal)) << *error;
   }
 }
 

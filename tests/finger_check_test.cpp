@@ -34,12 +34,17 @@ const std::string kLocale =
     "instructionsWithNoCredit\tNo \"credit\". \n"
     "pressAnyKeyToBegin\tPress \"any\" key.\n";
 
-// Two blocks; the first carries a credit increment.
+// Two blocks; the first carries a credit increment. The second has five
+// trial rows, as a later block needs.
 const std::string kTwoBlocks =
     "1\t2\t-\t-\t-\n"
     "1\tfalse\t1\t1\t999\n"
     "1\tfalse\t2\t2\t999\n"
     "2\t-\t-\t-\t-\n"
+    "2\tfalse\t3\t3\t999\n"
+    "2\tfalse\t4\t4\t999\n"
+    "2\tfalse\t3\t3\t999\n"
+    "2\tfalse\t4\t4\t999\n"
     "2\tfalse\t3\t3\t999\n";
 
 
@@ -284,8 +289,13 @@ TEST(PhaseScreen, TextFollowsTheBlocksFirstTrialAndCredit) {
   for (const auto& c : cases) {
     std::string trials = c.blocksBefore + "1\t" + c.separatorCredit + "\t-\t-\t-\n";
     if (!c.firstTrial.empty()) trials += c.firstTrial + "\n";
-    FingerCheckRun check("R", trials);
+    FingerCheckRun check;
     Main& task = check.task;
+    // The case's rows in place of the session's, as parseTFile reads them:
+    // some would not pass the checks at the session start.
+    check.run.folder.write("tfiles/001.tfl", trials);
+    task.tFile = TrialFile();
+    task.parseTFile("001");
     task.trialFileLine = static_cast<int32_t>(std::count(c.blocksBefore.begin(), c.blocksBefore.end(), '\n')) + 1;
     task.creditIncrement = c.creditIncrement;
     check.pressInFingerOrder(kRightOrder);

@@ -78,15 +78,30 @@ TEST(FieldSplitter, AFieldPastTheLastIsUnset) {
 }
 
 // An editor's extra line ends leave blank lines at the end of a table, which
-// are no rows; a blank line between rows stays a row.
+// are no rows, and so do a spreadsheet's empty rows of commas; a blank line
+// between rows stays a row. The byte-order mark that some editors put before
+// the text is no part of the first line.
 TEST(RowReader, ReadsEveryLineWithoutItsLineEndButTheBlankLinesAtTheEnd) {
   const struct {
     const char* content;
     std::vector<std::string> lines;
   } cases[] = {
-      {"a\nb", {"a", "b"}},       {"a\nb\n", {"a", "b"}},           {"a\r\nb\r\n", {"a", "b"}},
-      {"a\n\nb", {"a", "", "b"}}, {"a\n \t\nb\n\n", {"a", " \t", "b"}}, {"a\nb\n\n", {"a", "b"}},
-      {"a\n\r\n \n\t\n", {"a"}}, {"\n", {}},                      {"", {}},
+      {"a\nb", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\n\nb", {"a", "", "b"}},
+      {"a\n \t\nb\n\n", {"a", " \t", "b"}},
+      {"a\nb\n\n", {"a", "b"}},
+      {"a\n\r\n \n\t\n", {"a"}},
+      {"\n", {}},
+      {"", {}},
+      {"a\n,,,,\n,,,,\n", {"a"}},
+      {"a\r\n, ,\t,\r\n", {"a"}},
+      {"a\n,,,,\nb", {"a", ",,,,", "b"}},
+      {"\xEF\xBB\xBF" "a\nb", {"a", "b"}},
+      {"\xEF\xBB\xBF" "a\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
+      {"\xEF\xBB\xBF" "\r\n,,,,\r\n", {}},
+      {"\xEF\xBB\xBF", {}},
   };
   for (const auto& [content, lines] : cases) {
     ExperimentFolder folder;

@@ -2,7 +2,6 @@
 // is. Escape saves it to data/config.cfg, puts the participant's hand pictures
 // and archived trial files in place and ends the program; the values take
 // effect at the next start.
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <utility>
@@ -63,29 +62,16 @@ std::optional<std::string> archiveFolderProblem(const std::string& id) {
   return std::nullopt;
 }
 
-// The trial files in tfiles/, by name.
-std::vector<std::string> trialFilesKept() {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("tfiles", error))
-    if (entry.path().extension() == ".tfl") names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Nothing was copied, for the reason `why`: the trial files that tfiles/
 // keeps run the next sessions, so name them (they may be another
 // participant's).
 void reportNothingCopied(const std::string& why) {
   std::cerr << "No archived trial files copied: " << why;
-  std::vector<std::string> kept = trialFilesKept();
-  if (kept.empty()) {
+  std::string kept = trialFilesKept();
+  if (kept.empty())
     std::cerr << "; tfiles/ holds no trial files\n";
-    return;
-  }
-  std::cerr << "; tfiles/ keeps";
-  for (size_t i = 0; i < kept.size(); ++i) std::cerr << (i ? ", " : " ") << kept[i];
-  std::cerr << ", which the next sessions run\n";
+  else
+    std::cerr << "; tfiles/ keeps " << kept << ", which the next sessions run\n";
 }
 
 // Copies archive/<id>/001.tfl, 002.tfl, ... into tfiles/, up to the first

@@ -5,6 +5,7 @@
 #include "Conversions.h"
 #include "Main.h"
 #include "Messages.h"
+#include "fl/Keyboard.h"
 #include "fl/Stage.h"
 
 namespace {
@@ -31,7 +32,8 @@ const Hand kLeftHand{
     &L::startBlockLeftHand,
     {{{4, &L::pushIndexLeft}, {3, &L::pushMiddleLeft}, {2, &L::pushRingLeft}, {1, &L::pushLittleLeft}}}};
 
-// Any other hand would give a finger check that can never end.
+// Any other hand would give a finger check that can never end; start-up
+// sends such a configuration to the configuration screen.
 const Hand& handOf(const std::optional<std::string>& hand) {
   if (hand == "R") return kRightHand;
   if (hand == "L") return kLeftHand;
@@ -60,20 +62,20 @@ std::string instructionPart(const TrialFile& table, const Localization& locale, 
 
 }  // namespace
 
-// Checked before a session starts: a hand of "R" or "L" and four different
-// key codes for buttons 1 to 4, each one that a key gives (1 to 255; the key
-// map's 0 stands for a missing or unreadable code) and none of them a pause
-// key. Otherwise a finger or a target could never be answered.
+// Checked before a session starts: four different key codes for buttons 1
+// to 4, each one that a key gives (the key map's 0 stands for a missing or
+// unreadable code) and none of them a pause key. Otherwise a finger or a
+// target could never be answered. (A hand other than R or L never gets here:
+// start-up opens the configuration screen for it.)
 void Main::checkFingerCheckSetup() const {
-  handOf(config.hand);
   for (int button = 1; button <= 4; ++button) {
     int32_t code = buttonCode.get(button);
     if (code == 0)
       throw fl::Error("data/keymap.cfg: the finger check needs the key codes of buttons 1 to 4, but button " +
                       toText(button) + " has none");
-    if (code < 1 || code > 255)
+    if (!fl::Keyboard::isKeyCode(code))
       throw fl::Error("data/keymap.cfg: button " + toText(button) + " has the key code " + toText(code) +
-                      ", which no key gives (key codes run from 1 to 255)");
+                      ", which no key gives (the letters A to Z give 65 to 90, the digits 0 to 9 give 48 to 57)");
     if (isPauseKey(code))
       throw fl::Error("data/keymap.cfg: button " + toText(button) + " has the key code " + toText(code) +
                       ", which pauses the task (CapsLock 20 and Backspace 8 are the pause keys)");

@@ -1,5 +1,5 @@
 // The stimulus pictures and the sounds, loaded once from the asset library.
-#include <utility>
+#include <iterator>
 
 #include "Conversions.h"
 #include "Main.h"
@@ -48,9 +48,13 @@ void Main::loadTones() {
 }
 
 std::vector<std::pair<std::string, std::shared_ptr<fl::SVG>>> Main::stimulusPictures() const {
-  return {{"1", stim1},       {"2", stim2},       {"3", stim3},       {"4", stim4},
-          {"11", stim11},     {"12", stim12},     {"13", stim13},     {"14", stim14},
-          {"1001", stim1001}, {"1002", stim1002}, {"1003", stim1003}, {"1004", stim1004}};
+  // In the order of kPictureCodes.
+  const std::shared_ptr<fl::SVG> pictures[] = {stim1,  stim2,  stim3,    stim4,    stim11,   stim12,
+                                               stim13, stim14, stim1001, stim1002, stim1003, stim1004};
+  static_assert(std::size(pictures) == kPictureCodes.size());
+  std::vector<std::pair<std::string, std::shared_ptr<fl::SVG>>> byCode;
+  for (size_t i = 0; i < kPictureCodes.size(); ++i) byCode.emplace_back(kPictureCodes[i], pictures[i]);
+  return byCode;
 }
 
 // Each stimulus picture is drawn once at the stimulus size when the layout is

@@ -1,34 +1,21 @@
 // The session's trial file and the conventions of its rows.
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
 #include "Conversions.h"
 #include "Main.h"
 #include "TextFiles.h"
+#include "fl/FileSystem.h"
 
 namespace {
 
-std::string trialFilePath(const std::string& name) { return "tfiles/" + name + ".tfl"; }
-
-// A row read from a blank line: its cells are unset or white space.
-bool isBlankRow(const TrialFile& table, int row) {
-  for (const ValueArray* column :
-       {&table.phase, &table.accAssessment, &table.stimulus, &table.targetButton, &table.onset}) {
-    const Value& cell = column->get(row);
-    if (!isUnset(cell) && !(std::holds_alternative<std::string>(cell) && isBlankLine(std::get<std::string>(cell))))
-      return false;
-  }
-  return true;
-}
-
-// A file with NUL bytes is no text of ours: a table saved as UTF-16 ("Unicode
-// text") or a binary file, whose rows would run as junk trials.
-void checkIsText(const std::string& path) {
-  fl::TextStream file = fl::TextStream::openRead(path);
-  int line = 0;
-  readEachRow(file, [&](const std::string& text) {
-    ++line;
-    if (text.find('\0') != std::string::npos)
-      throw fl::Error(path + " is not UTF-8 text (UTF-16?): line " + toText(line) +
-                      " holds a NUL byte; save it as UTF-8 or plain text, one row per line");
-  });
+// A start past the participant's last trial file: say so, and name the trial
+// files that tfiles/ does hold.
+fl::Error noTrialFile(const std::string& name) {
+  std::string kept = trialFilesKept();
+  return fl::Error("tfiles/ holds no trial file for session " + name + ": there is no " + trialFilePath(name) +
+                   (kept.empty() ? " (tfiles/ holds no trial files)" : " (tfiles/ holds " + kept + ")"));
 }
 
 }  // namespace
@@ -36,6 +23,7 @@ void checkIsText(const std::string& path) {
 // Reads tfiles/<name>.tfl into tFile from row 1, counting its separator rows
 // into totalBlocks; lineNum ends one past the last row.
 TrialFile& Main::parseTFile(const std::string& name) {
+  if (!fl::FileSystem::exists(trialFilePath(name))) throw noTrialFile(name);
   fl::TextStream file = fl::TextStream::openRead(trialFilePath(name));
   lineNum = 1;
   readEachRow(file, [&](const std::string& line) {
@@ -58,35 +46,17 @@ TrialFile& Main::parseTFile(const std::string& name) {
   return tFile;
 }
 
-// The table read from tfiles/<name>.tfl must give the session a trial to
-// present (row 1 only opens the first block), and every row of a block that
-// runs the rapid-response loop a target that a button can answer, whatever
-// its own onset: such a trial ends only on its target key. A timed block's
-// trials end on time, so their targets are not checked.
-void Main::checkTrialTable(const std::string& name) const {
-  checkIsText(trialFilePath(name));
-  bool anyTrial = false;
-  int block = 1;
-  int opening = 1;
-  for (int row = 2; row < lineNum; ++row) {
-    if (isSeparatorRow(tFile, row)) {
-      ++block;
-      opening = row;
-      continue;
-    }
-    anyTrial = true;
-    const Value& target = tFile.targetButton.get(row);
-    int deciding = loopDecidingRow(opening);
-    if (hasRapidResponseOnset(tFile, deciding) && (cellInteger(target) < 1 || cellInteger(target) > 4))
-      throw fl::Error(trialFilePath(name) + ", row " + toText(row) + ": block " + toText(block) +
-                      " runs rapid-response trials (row " + toText(deciding) +
-                      ", which picks its trial loop, has onset 999), so each of its rows needs a target button " +
-                      "from 1 to 4, but " + (isBlankRow(tFile, row) ? "this row is blank" : "its target is " +
-                      fl::quoteValue(cellText(target))));
-  }
-  if (!anyTrial)
-    throw fl::Error(trialFilePath(name) + " holds no trial row (a row after the first that is no separator row, " +
-                    "whose stimulus is \"-\"), so the session would end at once");
+std::string trialFilePath(const std::string& name) { return "tfiles/" + name + ".tfl"; }
+
+std::string trialFilesKept() {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("tfiles", error))
+    if (entry.path().extension() == ".tfl") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  return joined;
 }
 
 bool isSeparatorRow(const TrialFile& table, int row) { return isText(table.stimulus.get(row), "-"); }
@@ -102,5 +72,11 @@ bool isUnassessedRow(const TrialFile& table, int row) {
 }
 
 bool hasRapidResponseOnset(const TrialFile& table, int row) { return isText(table.onset.get(row), "999"); }
+
+bool namesPicture(const TrialFile& table, int row) {
+  const Value& cell = table.stimulus.get(row);
+  return std::any_of(kPictureCodes.begin(), kPictureCodes.end(),
+                     [&](std::string_view code) { return isText(cell, std::string(code)); });
+}
 
 int loopDecidingRow(int opening) { return opening == 1 ? 2 : opening + 5; }

@@ -293,3 +293,22 @@ finish_session() {
   wait_for_exit
   [ "$status" -eq 0 ] || fail "the session ended with status $status"
 }
+
+# Runs the first session, whose trial file holds one block of two
+# rapid-response trials with targets 1 and 2 (keys F and T), through the last
+# rest and the progress chart to the program's own end; the session must
+# leave two data lines without null cells and its one block time.
+run_two_rapid_trials_to_the_end() {
+  local line=0 key
+  start_task
+  run_to_first_block
+  for key in f t; do
+    wait_for_trial
+    press_and_record "$key" $((++line))
+  done
+  finish_session
+  [ "$(data_lines)" -eq 2 ] || fail "data/001.dat has $(data_lines) data lines, not 2"
+  grep -q null "$FOLDER/data/001.dat" && fail "a data line holds null cells"
+  grep -Eqx '[0-9]+(\.[0-9]+)?' "$FOLDER/data/bt.dat" && [ "$(wc -l <"$FOLDER/data/bt.dat")" -eq 1 ] ||
+    fail "data/bt.dat does not hold the one block time: $(cat "$FOLDER/data/bt.dat")"
+}

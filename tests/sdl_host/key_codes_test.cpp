@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "KeyCodes.h"
+#include "fl/Keyboard.h"
 
 namespace {
 
@@ -84,6 +87,28 @@ TEST(ClassicKeyCode, KeysWithoutAClassicCodeGetZero) {
                             {0x00F6, SDL_SCANCODE_SEMICOLON, 0},  // "ö" on a German layout
                             {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0}};
   for (const auto& c : others) EXPECT_EQ(fl::classicKeyCode(c.key, c.position), c.code) << SDL_GetKeyName(c.key);
+}
+
+// The keyboard layer lists the codes that keys give (the key map's codes are
+// checked against it): this host gives each of them, and no other but 0.
+// Every key is tried at every position: the characters that layouts type,
+// and the keys that SDL knows by their position alone.
+TEST(ClassicKeyCode, GivesExactlyTheCodesThatTheKeyboardLayerLists) {
+  std::vector<SDL_Keycode> keys;
+  for (SDL_Keycode character = 0; character < 0x500; ++character) keys.push_back(character);
+  for (int position = 0; position < SDL_NUM_SCANCODES; ++position)
+    keys.push_back(SDL_SCANCODE_TO_KEYCODE(static_cast<SDL_Scancode>(position)));
+  std::set<int> given;
+  for (SDL_Keycode key : keys)
+    for (int position = 0; position < SDL_NUM_SCANCODES; ++position)
+      given.insert(fl::classicKeyCode(key, static_cast<SDL_Scancode>(position)));
+  for (int code : given)
+    EXPECT_TRUE(code == fl::Keyboard::UNKNOWN || fl::Keyboard::isKeyCode(code)) << code << " is given but not listed";
+  for (int code = -1; code <= 1000; ++code) {
+    if (!fl::Keyboard::isKeyCode(code)) continue;
+    EXPECT_TRUE(given.count(code)) << code << " is listed but no key gives it";
+  }
+  EXPECT_FALSE(fl::Keyboard::isKeyCode(fl::Keyboard::UNKNOWN)) << "0 is the code of keys without one";
 }
 
 }  // namespace

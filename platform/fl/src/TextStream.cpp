@@ -10,6 +10,12 @@
 
 namespace fl {
 
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
 TextStream TextStream::open(const std::string& path, const char* flags, Mode mode, const char* purpose) {
   TextStream stream;
   stream.path_ = path;
@@ -47,6 +53,8 @@ std::string TextStream::readLine() {
   if (std::ferror(file_.get())) fail("read from");
   if (!any) throw EndOfInput(path_);
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!readBefore_ && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+  readBefore_ = true;
   return line;
 }
 

@@ -111,6 +111,25 @@ struct Keyboard {
   static constexpr int RIGHT_BRACKET = 221;
   static constexpr int QUOTE = 222;
   static constexpr int ISO_BACKSLASH = 226;  // the key beside left Shift on ISO keyboards
+
+  // Whether a key gives `code`: the codes above, which are all that keyCode
+  // carries besides UNKNOWN.
+  static constexpr bool isKeyCode(int code) {
+    struct Run {
+      int first;
+      int last;
+    };
+    constexpr Run kRuns[] = {{BACKSPACE, TAB},        {ENTER, ENTER},
+                             {SHIFT, CAPS_LOCK},      {ESCAPE, ESCAPE},
+                             {SPACE, DOWN},           {PRINT_SCREEN, DELETE},
+                             {NUMBER_0, NUMBER_9},    {A, MENU},
+                             {NUMPAD_0, NUMPAD_ADD},  {NUMPAD_SUBTRACT, F15},
+                             {NUM_LOCK, SCROLL_LOCK}, {SEMICOLON, BACKQUOTE},
+                             {LEFT_BRACKET, QUOTE},   {ISO_BACKSLASH, ISO_BACKSLASH}};
+    for (const Run& run : kRuns)
+      if (code >= run.first && code <= run.last) return true;
+    return false;
+  }
 };
 
 }  // namespace fl

@@ -22,8 +22,10 @@ class TextStream {
   static TextStream openAppend(const std::string& path);
 
   // The next line without its line end (a carriage return before the line
-  // feed is dropped; a last line without a line feed counts). Throws
-  // EndOfInput when the read starts at the end of the file.
+  // feed is dropped; a last line without a line feed counts). The first line
+  // loses the UTF-8 byte-order mark that some editors and spreadsheets put
+  // before the text. Throws EndOfInput when the read starts at the end of the
+  // file.
   std::string readLine();
   // Writes `text` unchanged.
   void write(std::string_view text);
@@ -54,6 +56,7 @@ class TextStream {
   std::string path_;
   Mode mode_ = Mode::Read;
   bool wroteBefore_ = false;
+  bool readBefore_ = false;
 };
 
 }  // namespace fl

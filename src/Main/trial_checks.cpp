@@ -1,0 +1,191 @@
+// The checks of a session's trial table before its data file is created. A
+// table whose rows would run junk trials is refused, naming the file and the
+// row: the session then uses up no session number.
+#include <array>
+#include <cmath>
+#include <iostream>
+#include <vector>
+
+#include "Conversions.h"
+#include "Main.h"
+#include "TextFiles.h"
+
+namespace {
+
+// A block of the table: the row that opens it (row 1 for the first block)
+// and its trial rows, opening + 1 to last.
+struct Block {
+  int number;
+  int opening;
+  int last;
+  // "3 trial rows".
+  std::string trialRows() const {
+    int count = last - opening;
+    return toText(count) + (count == 1 ? " trial row" : " trial rows");
+  }
+};
+
+// Rows 1 to end - 1 of the trial file at `path`.
+struct CheckedTable {
+  const TrialFile& rows;
+  int end;
+  std::string path;
+
+  [[noreturn]] void refuse(int row, const std::string& problem) const {
+    throw fl::Error(path + ", row " + toText(row) + ": " + problem);
+  }
+};
+
+// The blocks in order: each separator row after row 1 opens one.
+std::vector<Block> blocksOf(const CheckedTable& table) {
+  std::vector<Block> blocks{{1, 1, 1}};
+  for (int row = 2; row < table.end; ++row) {
+    if (isSeparatorRow(table.rows, row))
+      blocks.push_back({blocks.back().number + 1, row, row});
+    else
+      blocks.back().last = row;
+  }
+  return blocks;
+}
+
+std::array<const ValueArray*, 5> columnsOf(const TrialFile& table) {
+  return {&table.phase, &table.accAssessment, &table.stimulus, &table.targetButton, &table.onset};
+}
+
+// A row read from a blank line: its cells are unset or white space.
+bool isBlankRow(const TrialFile& table, int row) {
+  for (const ValueArray* column : columnsOf(table)) {
+    const Value& cell = column->get(row);
+    if (!isUnset(cell) && !(std::holds_alternative<std::string>(cell) && isBlankLine(std::get<std::string>(cell))))
+      return false;
+  }
+  return true;
+}
+
+// The number of cells that the row's line gave, up to five.
+int cellCount(const TrialFile& table, int row) {
+  int count = 0;
+  for (const ValueArray* column : columnsOf(table))
+    if (!isUnset(column->get(row))) ++count;
+  return count;
+}
+
+std::string loopName(bool rapid) { return rapid ? "the rapid-response loop" : "the timed-response loop"; }
+
+// A file with NUL bytes is no text of ours: a table saved as UTF-16 ("Unicode
+// text") or a binary file, whose rows would run as junk trials.
+void checkIsText(const std::string& path) {
+  fl::TextStream file = fl::TextStream::openRead(path);
+  int line = 0;
+  readEachRow(file, [&](const std::string& text) {
+    ++line;
+    if (text.find('\0') != std::string::npos)
+      throw fl::Error(path + " is not UTF-8 text (UTF-16?): line " + toText(line) +
+                      " holds a NUL byte; save it as UTF-8 or plain text, one row per line");
+  });
+}
+
+// Row 1 only opens the first block, so the session needs a row after it
+// that is no separator row.
+void checkHasTrialRow(const CheckedTable& table) {
+  for (int row = 2; row < table.end; ++row)
+    if (!isSeparatorRow(table.rows, row)) return;
+  throw fl::Error(table.path + " holds no trial row (a row after the first that is no separator row, " +
+                  "whose stimulus is \"-\"), so the session would end at once");
+}
+
+[[noreturn]] void refuseBlankRow(const CheckedTable& table, int row) {
+  table.refuse(row,
+               "this row is blank (a line of only TABs, commas or spaces, as a spreadsheet's empty row is); "
+               "blank lines may only end the table, so remove it");
+}
+
+// Row 1 opens the first block; a header row of column names in its place
+// would run as a block of its own.
+void checkFirstRow(const CheckedTable& table) {
+  if (isBlankRow(table.rows, 1)) refuseBlankRow(table, 1);
+  if (isSeparatorRow(table.rows, 1)) return;
+  const Value& stimulus = table.rows.stimulus.get(1);
+  std::string found =
+      isUnset(stimulus) ? "it has no stimulus cell" : "its stimulus is " + fl::quoteValue(cellText(stimulus));
+  table.refuse(1, "the first row must be a separator row, whose stimulus is \"-\", as it opens the first block, but " +
+                      found + " (a header row of column names has no place in a trial file)");
+}
+
+// A trial row needs its five cells, a picture and an onset, and in a block
+// that runs the rapid-response loop a target that a button can answer,
+// whatever its own onset: such a trial ends only on its target key. A timed
+// block's trials end on time, so their targets are not checked.
+void checkTrialRow(const CheckedTable& table, int row, const Block& block) {
+  const TrialFile& rows = table.rows;
+  if (isBlankRow(rows, row)) refuseBlankRow(table, row);
+  if (int cells = cellCount(rows, row); cells < 5)
+    table.refuse(row, "it has " + toText(cells) +
+                          " cells, but a trial row has five: phase, accAssessment, stimulus, targetButton and onset");
+  if (!namesPicture(rows, row))
+    table.refuse(row, "its stimulus " + fl::quoteValue(cellText(rows.stimulus.get(row))) +
+                          " names no picture (the pictures are 1 to 4, 11 to 14 and 1001 to 1004, written just so)");
+  if (!std::isfinite(cellParseNumber(rows.onset.get(row))))
+    table.refuse(row, "its onset " + fl::quoteValue(cellText(rows.onset.get(row))) +
+                          " is no number of seconds (999 for a rapid-response trial, the picture's onset for a "
+                          "timed one)");
+  int deciding = loopDecidingRow(block.opening);
+  int32_t target = cellInteger(rows.targetButton.get(row));
+  if (hasRapidResponseOnset(rows, deciding) && (target < 1 || target > 4))
+    table.refuse(row, "block " + toText(block.number) + " runs rapid-response trials (row " + toText(deciding) +
+                          ", which picks its trial loop, has onset 999), so each of its rows needs a target button "
+                          "from 1 to 4, but its target is " +
+                          fl::quoteValue(cellText(rows.targetButton.get(row))));
+}
+
+// A later block of fewer than five trial rows has its loop picked by a row
+// outside it: that row must exist and pick the loop that the block's own
+// rows are written for (onset 999 rapid, any other timed).
+void checkShortBlock(const CheckedTable& table, const Block& block) {
+  int deciding = loopDecidingRow(block.opening);
+  if (deciding <= block.last) return;
+  std::string size = "block " + toText(block.number) + ", which this row opens, has " + block.trialRows() +
+                     ", fewer than five, so row " + toText(deciding) + " picks its trial loop";
+  if (deciding >= table.end)
+    table.refuse(block.opening, size +
+                                    ", but that row lies past the end of the table; give the block five trial "
+                                    "rows or more");
+  bool rapid = hasRapidResponseOnset(table.rows, deciding);
+  for (int row = block.opening + 1; row <= block.last; ++row)
+    if (hasRapidResponseOnset(table.rows, row) != rapid)
+      table.refuse(row, "its onset " + fl::quoteValue(cellText(table.rows.onset.get(row))) + " is written for " +
+                            loopName(!rapid) + ", but its block (block " + toText(block.number) + ") has " +
+                            block.trialRows() + ", fewer than five, so row " + toText(deciding) +
+                            ", outside it, picks " + loopName(rapid) + "; give the block five trial rows or more");
+}
+
+// An early end goes on at the next row whose phase is "-"; with none after a
+// learning block, meeting its criterion ends the session. That may be meant
+// (several learning blocks of one phase ending together), so it is only noted.
+void noteLearningBlockWithoutEnd(const CheckedTable& table, const Block& block) {
+  int lastLearning = 0;
+  for (int row = block.opening + 1; row <= block.last; ++row)
+    if (isLearningRow(table.rows, row)) lastLearning = row;
+  if (lastLearning == 0) return;
+  for (int row = lastLearning + 1; row < table.end; ++row)
+    if (isText(table.rows.phase.get(row), "-")) return;
+  std::cerr << table.path << ", rows " << block.opening + 1 << " to " << block.last << ": block " << block.number
+            << " is a learning block, but no later row has the phase \"-\", where its early end goes on, so once "
+               "its accuracy criterion is met the session ends; give the separator row after it the phase \"-\" "
+               "unless that is meant\n";
+}
+
+}  // namespace
+
+// Whole-file checks first, then each row in order, then the blocks.
+void Main::checkTrialTable(const std::string& name) const {
+  CheckedTable table{tFile, lineNum, trialFilePath(name)};
+  checkIsText(table.path);
+  checkHasTrialRow(table);
+  checkFirstRow(table);
+  std::vector<Block> blocks = blocksOf(table);
+  for (const Block& block : blocks)
+    for (int row = block.opening + 1; row <= block.last; ++row) checkTrialRow(table, row, block);
+  for (const Block& block : blocks) checkShortBlock(table, block);
+  for (const Block& block : blocks) noteLearningBlockWithoutEnd(table, block);
+}
