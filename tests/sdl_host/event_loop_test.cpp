@@ -19,8 +19,6 @@ namespace {
 
 using loop_rig::Timeline;
 
-constexpr int64_t kClockResolution = 1;
-
 SDL_Event keyDown(bool repeat) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
@@ -73,7 +71,7 @@ struct LoopRun {
   void runUntil(int64_t end) {
     events.arrive(end, quit());
     fl::Application application;
-    fl::EventLoop loop(window, events, [this] { return clock.now; });
+    fl::EventLoop loop(window, events, clock);
     EXPECT_EQ(loop.run(application), 0);
   }
   // The part of the timeline from `from` up to `to`.
@@ -181,8 +179,8 @@ TEST(EventLoop, TheWaitForCallsBeforeADrawNeverExceedsAFramePeriod) {
   EXPECT_EQ(run.between(40'000, 80'000), expected);
 }
 
-// Keys at 3.7 and 6.05 ms ask for calls whose deadlines fall run.between whole
-// milliseconds, run.between frames and on a static screen (no draws).
+// Keys at 3.7 and 6.05 ms ask for calls whose deadlines fall between whole
+// milliseconds, between frames and on a static screen (no draws).
 TEST(EventLoop, AWaitEndsAtItsDeadline) {
   LoopRun run;
   const struct {
@@ -201,13 +199,12 @@ TEST(EventLoop, AWaitEndsAtItsDeadline) {
     int64_t deadline = c.keyArrival + c.delay * 1000;
     auto fired = run.timesOf("due at " + std::to_string(deadline));
     ASSERT_EQ(fired.size(), 1u) << deadline;
-    EXPECT_GE(fired[0], deadline);
-    EXPECT_LE(fired[0] - deadline, kClockResolution) << deadline;
+    EXPECT_EQ(fired[0], deadline) << "the clock counts whole microseconds";
   }
 }
 
 // The first draw takes 1.3 ms, so the wait for the frame at 10 ms waits
-// 8 ms on the event queue and the last 0.7 ms on the run.window system's
+// 8 ms on the event queue and the last 0.7 ms on the window system's
 // connection.
 TEST(EventLoop, AKeyArrivingDuringAWaitIsDispatchedBeforeItsDeadline) {
   const struct {

@@ -13,6 +13,9 @@ Host& Host::current() {
   return *currentHost;
 }
 
-void Host::setCurrent(Host* host) { currentHost = host; }
+void Host::setCurrent(Host* host) {
+  currentHost = host;
+  Clock::setCurrent(host);
+}
 
 }  // namespace fl

@@ -13,9 +13,9 @@ namespace fl {
 int EventLoop::run(Application& application) {
   try {
     application.update();
-    FrameGrid grid(clock_(), window_.frameRate());
+    FrameGrid grid(clock_.nowMicros(), window_.frameRate());
     int64_t framePeriod = grid.nextAfter(grid.origin()) - grid.origin();
-    for (int64_t nextFrame = grid.origin();; nextFrame = grid.nextAfter(clock_()))
+    for (int64_t nextFrame = grid.origin();; nextFrame = grid.nextAfter(clock_.nowMicros()))
       if (!serveUntil(nextFrame) || !frame(framePeriod)) return 0;
   } catch (const ExitRequest& request) {
     return request.code;
@@ -28,7 +28,7 @@ bool EventLoop::serveUntil(int64_t deadline) {
   for (;;) {
     fireDueCalls();
     followFocus();
-    if (clock_() >= deadline) return true;
+    if (clock_.nowMicros() >= deadline) return true;
     auto call = Timer::nextDeadline();
     auto event = waitForEvent(call ? std::min(*call, deadline) : deadline);
     if (event && !handle(*event)) return false;
@@ -63,17 +63,17 @@ bool EventLoop::frame(int64_t framePeriod) {
 // that the draw does not make it late; the draw waits at most one frame
 // period for such calls.
 bool EventLoop::serveCallsDueWhileDrawing(int64_t framePeriod) {
-  int64_t latest = clock_() + framePeriod;
-  for (auto call = Timer::nextDeadline(); call && *call <= latest && *call < clock_() + drawTimes_.expected();
-       call = Timer::nextDeadline())
+  int64_t latest = clock_.nowMicros() + framePeriod;
+  for (auto call = Timer::nextDeadline();
+       call && *call <= latest && *call < clock_.nowMicros() + drawTimes_.expected(); call = Timer::nextDeadline())
     if (!serveUntil(*call)) return false;
   return handleWaitingEvents();
 }
 
 void EventLoop::draw(DisplaySignature picture) {
-  int64_t start = clock_();
+  int64_t start = clock_.nowMicros();
   window_.draw();
-  drawTimes_.add(clock_() - start);
+  drawTimes_.add(clock_.nowMicros() - start);
   shown_ = std::move(picture);
 }
 
@@ -83,7 +83,7 @@ void EventLoop::draw(DisplaySignature picture) {
 // connection, so that an event arriving meanwhile ends the wait. The caller
 // waits again while the deadline has not come.
 std::optional<SDL_Event> EventLoop::waitForEvent(int64_t deadline) {
-  int64_t remaining = deadline - clock_();
+  int64_t remaining = deadline - clock_.nowMicros();
   if (remaining >= 1000) return events_.wait(static_cast<int>(remaining / 1000));
   if (auto event = events_.poll()) return event;
   if (remaining > 0) events_.waitForInput(remaining);
@@ -145,7 +145,7 @@ void EventLoop::click(int x, int y) {
 // One turn of firing (Timer::Turn): what the calls ask for waits for the
 // next turn, so that a chain of calls cannot hold up events.
 void EventLoop::fireDueCalls() {
-  for (Timer::Turn turn(clock_()); turn.fireNext();) ++served_;
+  for (Timer::Turn turn(clock_.nowMicros()); turn.fireNext();) ++served_;
 }
 
 // Text input (and an input method) runs only while an input field has the

@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "DisplaySignature.h"
 #include "EventSource.h"
 #include "LoopWindow.h"
+#include "fl/Clock.h"
 
 namespace fl {
 
@@ -26,10 +26,8 @@ class Application;
 // interfaces it is given, so that a test runs it on a virtual clock.
 class EventLoop {
  public:
-  using Clock = std::function<int64_t()>;  // microseconds, monotonic
-
-  EventLoop(LoopWindow& window, EventSource& events, Clock clock)
-      : window_(window), events_(events), clock_(std::move(clock)) {}
+  // `clock` is the one that delayed calls read (Clock::current()).
+  EventLoop(LoopWindow& window, EventSource& events, Clock& clock) : window_(window), events_(events), clock_(clock) {}
   // Runs until the window is closed (0) or the application exits.
   int run(Application& application);
 
@@ -62,7 +60,7 @@ class EventLoop {
 
   LoopWindow& window_;
   EventSource& events_;
-  Clock clock_;
+  Clock& clock_;
   DrawTimes drawTimes_;
   // The picture on screen; none before the first draw and after the
   // window's content was lost.

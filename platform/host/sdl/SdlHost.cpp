@@ -73,7 +73,7 @@ void SdlHost::openWindow(Window& window) {
 int SdlHost::run(Application& application) {
   if (!impl_->window) throw Error("the application has no window to run in");
   SdlEvents events(impl_->window->handle());
-  EventLoop loop(*impl_->window, events, [this] { return nowMicros(); });
+  EventLoop loop(*impl_->window, events, *this);
   return loop.run(application);
 }
 

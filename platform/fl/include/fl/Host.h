@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "fl/Clock.h"
 #include "fl/Sound.h"
 
 namespace fl {
@@ -14,16 +14,14 @@ class Window;
 // What the framework needs from the machine it runs on: a clock, a window
 // with its event loop, sound, the pointer and a message box. The SDL host is
 // the real one; the test host drives everything from a test.
-class Host {
+class Host : public Clock {
  public:
   virtual ~Host() = default;
 
-  // The host in use; set by the process entry or by a test.
+  // The host in use, set by the process entry or by a test; its clock
+  // becomes the current clock.
   static Host& current();
   static void setCurrent(Host* host);
-
-  // Microseconds since the application started, from a monotonic clock.
-  virtual int64_t nowMicros() = 0;
 
   // Creates the window that `window` describes and sizes its stage.
   virtual void openWindow(Window& window) = 0;
