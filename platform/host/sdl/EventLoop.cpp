@@ -4,6 +4,7 @@
 
 #include "FrameGrid.h"
 #include "KeyCodes.h"
+#include "TerminationSignals.h"
 #include "fl/Application.h"
 #include "fl/Error.h"
 #include "fl/Timer.h"
@@ -16,7 +17,7 @@ int EventLoop::run(Application& application) {
     FrameGrid grid(clock_.nowMicros(), window_.frameRate());
     int64_t framePeriod = grid.nextAfter(grid.origin()) - grid.origin();
     for (int64_t nextFrame = grid.origin();; nextFrame = grid.nextAfter(clock_.nowMicros()))
-      if (!serveUntil(nextFrame) || !frame(framePeriod)) return 0;
+      if (!serveUntil(nextFrame) || !frame(framePeriod)) return endCode(application);
   } catch (const ExitRequest& request) {
     return request.code;
   }
@@ -105,9 +106,12 @@ bool EventLoop::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       return handleWindowEvent(event.window);
     case SDL_QUIT:
-      window_.stage().windowFocus(false);
-      return false;
+      return close();
     default:
+      if (auto signal = terminationSignal(event)) {
+        endingSignal_ = signal;
+        return close();
+      }
       return true;
   }
 }
@@ -130,11 +134,26 @@ bool EventLoop::handleWindowEvent(const SDL_WindowEvent& event) {
       shown_.reset();
       return true;
     case SDL_WINDOWEVENT_CLOSE:
-      window_.stage().windowFocus(false);
-      return false;
+      return close();
     default:
       return true;
   }
+}
+
+// Ends the loop as the window's close does: the window loses the focus
+// ("deactivate"). What was handled before is complete, since events are
+// handled one at a time.
+bool EventLoop::close() {
+  window_.stage().windowFocus(false);
+  return false;
+}
+
+// The exit code of the loop that an event ended; a shell reports a process
+// that a signal ended with the same code.
+int EventLoop::endCode(Application& application) const {
+  if (!endingSignal_) return 0;
+  application.setEndingSignal(*endingSignal_);
+  return 128 + *endingSignal_;
 }
 
 void EventLoop::click(int x, int y) {

@@ -28,7 +28,9 @@ class EventLoop {
  public:
   // `clock` is the one that delayed calls read (Clock::current()).
   EventLoop(LoopWindow& window, EventSource& events, Clock& clock) : window_(window), events_(events), clock_(clock) {}
-  // Runs until the window is closed (0) or the application exits.
+  // Runs until the window is closed (0), a termination signal ends it (128 +
+  // the signal's number, as the application's endingSignal) or the
+  // application exits.
   int run(Application& application);
 
  private:
@@ -51,6 +53,8 @@ class EventLoop {
   bool serveCallsDueWhileDrawing(int64_t framePeriod);
   bool handle(const SDL_Event& event);
   bool handleWindowEvent(const SDL_WindowEvent& event);
+  bool close();
+  int endCode(Application& application) const;
 
   void draw(DisplaySignature picture);
   std::optional<SDL_Event> waitForEvent(int64_t deadline);
@@ -68,6 +72,7 @@ class EventLoop {
   // Events handled and calls fired so far: tells whether anything ran
   // during a wait.
   uint64_t served_ = 0;
+  std::optional<int> endingSignal_;
 };
 
 }  // namespace fl

@@ -9,6 +9,7 @@
 #include "SdlAudio.h"
 #include "SdlEvents.h"
 #include "SdlWindow.h"
+#include "TerminationSignals.h"
 #include "fl/Application.h"
 #include "fl/Error.h"
 
@@ -50,8 +51,13 @@ struct SdlHost::Impl {
 };
 
 // Sleeps and waits of the main thread end when asked, not up to 50 µs later
-// (Linux's default timer slack): deadlines are met to the microsecond.
-SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) { prctl(PR_SET_TIMERSLACK, 1UL); }
+// (Linux's default timer slack): deadlines are met to the microsecond. SDL
+// would turn SIGTERM and SIGINT into a plain quit; the event loop takes
+// termination signals itself (TerminationSignals).
+SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
+  prctl(PR_SET_TIMERSLACK, 1UL);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
 
 SdlHost::~SdlHost() = default;
 
@@ -73,6 +79,7 @@ void SdlHost::openWindow(Window& window) {
 int SdlHost::run(Application& application) {
   if (!impl_->window) throw Error("the application has no window to run in");
   SdlEvents events(impl_->window->handle());
+  TerminationSignals signals;
   EventLoop loop(*impl_->window, events, *this);
   return loop.run(application);
 }
