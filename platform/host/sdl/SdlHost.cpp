@@ -10,6 +10,7 @@
 #include "SdlEvents.h"
 #include "SdlWindow.h"
 #include "TerminationSignals.h"
+#include "WrapText.h"
 #include "fl/Application.h"
 #include "fl/Error.h"
 
@@ -100,11 +101,14 @@ void SdlHost::setMouseVisible(bool visible) {
 }
 
 // Without a display the box cannot be shown; the text has been printed
-// already, so nothing more is done.
+// already, so nothing more is done. SDL's box is as wide as the text's
+// longest line, so the text is wrapped: 80 characters of its font (at most
+// 12 pixels each) fit a screen 1024 pixels wide.
 void SdlHost::showMessageBox(const std::string& caption, const std::string& text) {
+  constexpr size_t kLineLength = 80;
   SDL_ShowCursor(SDL_ENABLE);
   SDL_Window* parent = impl_->window ? impl_->window->handle() : nullptr;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), wrapText(text, kLineLength).c_str(), parent);
 }
 
 std::unique_ptr<Host> createDesktopHost() { return std::make_unique<SdlHost>(); }
