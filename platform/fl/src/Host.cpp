@@ -16,6 +16,7 @@ Host& Host::current() {
 void Host::setCurrent(Host* host) {
   currentHost = host;
   Clock::setCurrent(host);
+  TextMeasure::setCurrent(host ? &host->textMeasure() : nullptr);
 }
 
 }  // namespace fl

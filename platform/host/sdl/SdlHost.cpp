@@ -10,6 +10,7 @@
 #include "SdlEvents.h"
 #include "SdlWindow.h"
 #include "TerminationSignals.h"
+#include "TtfFonts.h"
 #include "WrapText.h"
 #include "fl/Application.h"
 #include "fl/Error.h"
@@ -37,6 +38,7 @@ struct SdlHost::Impl {
   ~Impl() {
     window.reset();
     audio.reset();
+    fonts.reset();
     if (TTF_WasInit()) TTF_Quit();
     SDL_Quit();
   }
@@ -48,6 +50,7 @@ struct SdlHost::Impl {
 
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   std::unique_ptr<SdlAudio> audio;
+  std::unique_ptr<TtfFonts> fonts = std::make_unique<TtfFonts>();
   std::unique_ptr<SdlWindow> window;
 };
 
@@ -66,6 +69,8 @@ int64_t SdlHost::nowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - impl_->start).count();
 }
 
+TextMeasure& SdlHost::textMeasure() { return *impl_->fonts; }
+
 // Opens the sound device too: a session without its sounds is not valid, so
 // a missing device is reported before the session starts.
 void SdlHost::openWindow(Window& window) {
@@ -73,7 +78,7 @@ void SdlHost::openWindow(Window& window) {
   startVideo();
   if (!TTF_WasInit() && TTF_Init() != 0) throw Error(std::string("the text engine failed: ") + TTF_GetError());
   impl_->window.reset();
-  impl_->window = std::make_unique<SdlWindow>(window);
+  impl_->window = std::make_unique<SdlWindow>(window, *impl_->fonts);
   impl_->openAudio();
 }
 

@@ -8,12 +8,6 @@ namespace fl {
 
 namespace {
 
-size_t characterCount(std::string_view text) {
-  size_t count = 0;
-  for (char byte : text) count += !isContinuationByte(byte);
-  return count;
-}
-
 // The byte length of the first `count` characters of `text`.
 size_t prefixLength(std::string_view text, size_t count) {
   size_t end = 0;
