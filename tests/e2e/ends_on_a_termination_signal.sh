@@ -9,14 +9,12 @@ source "$(dirname "$0")/common.sh"
 touch "$FOLDER/debug.txt"  # short countdown
 configure_participant $'1\t-\t-\t-\t-' $'1\tfalse\t1\t1\t999'
 
-# Sends `signal` to the program, which must end with `expected_status` and
-# `line` as the last line on stderr.
+# Ends the program with the signal `name`; `line` must then be the last line
+# on stderr.
 expect_ended_by() {
-  local signal=$1 expected_status=$2 line=$3
-  kill "-$signal" "$pid"
-  wait_for_exit
-  [ "$status" -eq "$expected_status" ] || fail "$signal ended the program with status $status, not $expected_status"
-  [ "$(tail -n 1 "$work/stderr")" = "$line" ] || fail "after $signal stderr ends with: $(tail -n 1 "$work/stderr")"
+  local name=$1 line=$2
+  end_by_signal "$name"
+  [ "$(tail -n 1 "$work/stderr")" = "$line" ] || fail "after SIG$name stderr ends with: $(tail -n 1 "$work/stderr")"
 }
 
 start_task
@@ -25,7 +23,7 @@ wait_for_trial
 # A key that is no response key writes a line and leaves the trial waiting.
 press_and_record a 1
 press_and_record a 2
-expect_ended_by TERM 143 "Ended by SIGTERM: session 001 was interrupted; data/001.dat holds its lines recorded until then"
+expect_ended_by TERM "Ended by SIGTERM: session 001 was interrupted; data/001.dat holds its lines recorded until then"
 readonly DATA_FILE=$FOLDER/data/001.dat
 [ -z "$(tail -c 1 "$DATA_FILE")" ] || fail "data/001.dat ends with part of a line: $(tail -n 1 "$DATA_FILE")"
 awk -F'\t' 'NR > 1 && NF != 15 { exit 1 }' "$DATA_FILE" || fail "data/001.dat has a line without 15 fields"
@@ -34,12 +32,12 @@ awk -F'\t' 'NR > 1 && NF != 15 { exit 1 }' "$DATA_FILE" || fail "data/001.dat ha
 readonly NOT_STARTED="no session had started, so no data file was made"
 start_task
 settled_screen >/dev/null  # the power screen of session 002
-expect_ended_by INT 130 "Ended by SIGINT: $NOT_STARTED"
+expect_ended_by INT "Ended by SIGINT: $NOT_STARTED"
 
 start_task
 screen=$(settled_screen)
 press Return
 next_settled_screen "$screen" >/dev/null  # the volume test
-expect_ended_by HUP 129 "Ended by SIGHUP: $NOT_STARTED"
+expect_ended_by HUP "Ended by SIGHUP: $NOT_STARTED"
 [ ! -e "$FOLDER/data/002.dat" ] || fail "a session that had not started made data/002.dat"
 echo "PASS"
