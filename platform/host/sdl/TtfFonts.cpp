@@ -1,5 +1,6 @@
 #include "TtfFonts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
