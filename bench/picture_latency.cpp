@@ -20,6 +20,7 @@
 
 #include "Percentile.h"
 #include "StageRenderer.h"
+#include "TtfFonts.h"
 #include "fl/SVG.h"
 #include "fl/Shape.h"
 #include "fl/Sprite.h"
@@ -57,7 +58,8 @@ class PictureBench {
 
   // One run with a fresh renderer cache and freshly parsed pictures.
   Latencies run(bool prepareWhenLoaded) {
-    fl::StageRenderer stageRenderer(renderer_, 0xFFFFFF);
+    fl::TtfFonts fonts;  // no text is shown
+    fl::StageRenderer stageRenderer(renderer_, 0xFFFFFF, fonts);
     fl::Stage stage(width_, height_);
     auto task = std::make_shared<fl::Sprite>();
     stage.addChild(task);

@@ -1,5 +1,7 @@
 #include "ApplicationMain.h"
 
+#include <cstring>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "DocumentClass.h"
@@ -56,6 +58,30 @@ void applyConfig(const nlohmann::json& config, fl::WindowAttributes& window) {
   }
 }
 
+// The session starts with Enter on the volume test; a pause keeps the state
+// that it interrupted.
+bool sessionStarted(const Main& task) {
+  State state = task.currentState == State::Paused ? task.resumeState : task.currentState;
+  return state != State::ConfigScreen && state != State::PowerScreen && state != State::VolumeTest;
+}
+
+std::string signalName(int signal) {
+  const char* abbreviation = sigabbrev_np(signal);
+  return abbreviation ? std::string("SIG") + abbreviation : "signal " + std::to_string(signal);
+}
+
+// After a termination signal ended the event loop: one line on stderr that
+// names the session it interrupted and its data file, or says that none had
+// started.
+void reportEndingSignal(int signal) {
+  std::cerr << "Ended by " << signalName(signal) << ": ";
+  if (taskObject && sessionStarted(*taskObject))
+    std::cerr << "session " << taskObject->sessionStr << " was interrupted; data/" << taskObject->sessionStr
+              << ".dat holds its lines recorded until then\n";
+  else
+    std::cerr << "no session had started, so no data file was made\n";
+}
+
 }  // namespace
 
 void ApplicationMain::main() {
@@ -87,6 +113,7 @@ void ApplicationMain::create(const nlohmann::json* config) {
   for (const auto& name : *ManifestResources::preloadLibraryNames) app.preloader().addLibraryName(name);
   app.preloader().load();
   int code = app.exec();
+  if (auto signal = app.endingSignal()) reportEndingSignal(*signal);
   fl::System::exit(code);
 }
 

@@ -89,9 +89,9 @@ TEST(ConfigScreen, EscapeWithNothingChangedSavesTheShownValuesAsChecked) {
 TEST(ConfigScreen, TypedTextsAreSavedExactlyAsTypedInColumnOrder) {
   ConfigScreenRun screen;
   Main& task = screen.task;
-  // Clicks into a field, deletes its text from the start and types anew.
+  // Clicks into a field before its text, deletes the text and types anew.
   auto retype = [&](const std::shared_ptr<fl::TextField>& field, const std::string& text) {
-    screen.run.host.click(field->x() + 10, field->y() + 10);
+    screen.run.host.click(field->x() + 1, field->y() + 10);
     size_t length = field->text().size();
     for (size_t i = 0; i < length; ++i) screen.run.host.key(fl::Keyboard::DELETE);
     screen.run.host.type(text);
@@ -106,6 +106,34 @@ TEST(ConfigScreen, TypedTextsAreSavedExactlyAsTypedInColumnOrder) {
   screen.escape();
   EXPECT_EQ(screen.savedConfig(), kConfigHeader + "P 12\t\t41\tF\tL\t31.2\t18,5\tNL\tY")
       << "width before height; an empty field is an empty column";
+}
+
+// On the test host a character is half its size wide: 16 pixels at the
+// fields' size 32, after the 2-pixel gutter. A click puts the caret at the
+// nearest character boundary.
+TEST(ConfigScreen, AClickPutsTheCaretWhereItWasClicked) {
+  const struct {
+    const char* where;
+    std::shared_ptr<fl::TextField> Main::*field;
+    double clickX;  // from the field's left edge
+    int deletes;
+    const char* typed;
+    const char* expected;
+  } cases[] = {
+      {"right of \"EN\"", &Main::inputFieldLanguage, 150, 0, "NL", "ENNL"},
+      {"right of \"29.3\"", &Main::inputFieldDisplayWidth, 120, 0, "5", "29.35"},
+      {"on \"29.3\" between 9 and .", &Main::inputFieldDisplayWidth, 2 + 2 * 16 + 5, 2, ".8", "29.8"},
+      {"on \"29.3\" nearer the end of 2", &Main::inputFieldDisplayWidth, 2 + 16 - 5, 0, "1", "219.3"},
+      {"left of \"16.7\", in the gutter", &Main::inputFieldDisplayHeight, 1, 0, "1", "116.7"},
+  };
+  for (const auto& c : cases) {
+    ConfigScreenRun screen;
+    const fl::TextField& field = *(screen.task.*c.field);
+    screen.run.host.click(field.x() + c.clickX, field.y() + 20);
+    for (int i = 0; i < c.deletes; ++i) screen.run.host.key(fl::Keyboard::DELETE);
+    screen.run.host.type(c.typed);
+    EXPECT_EQ(field.text(), c.expected) << "a click " << c.where;
+  }
 }
 
 TEST(ConfigScreen, OnlyHandROrLCopiesTheHandPictures) {

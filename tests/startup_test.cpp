@@ -1,7 +1,9 @@
 // Application start-up: the order of its steps, where the task object is
 // placed, the events it dispatches and the asset manifest.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <nlohmann/json.hpp>
 
 #include "ApplicationMain.h"
@@ -11,6 +13,7 @@
 #include "fl/Application.h"
 #include "fl/Assets.h"
 #include "fl/Font.h"
+#include "fl/Keyboard.h"
 #include "fl/MovieClip.h"
 #include "fl/Process.h"
 #include "fl/Shape.h"
@@ -152,6 +155,45 @@ TEST(ApplicationStart, AddedToStageRunsInitOnceAfterTheConstructor) {
   fl::Event again(fl::Event::ADDED_TO_STAGE);
   task.dispatchEvent(again);
   EXPECT_EQ(task.inputFieldIdCode->text(), "P7") << "a later addedToStage does not reach init";
+}
+
+// A termination signal ends the loop as a close of the window does (the
+// window loses the focus); the host tells the application which signal it
+// was. Session 001 has its data file already, so the next one is 002.
+TEST(ApplicationStart, AnEndingSignalIsReportedWithTheSessionItInterrupted) {
+  const struct {
+    const char* when;
+    int enterPresses;  // from the power screen on
+    int signal;
+    std::string line;
+  } cases[] = {
+      {"on the power screen", 0, SIGTERM, "Ended by SIGTERM: no session had started, so no data file was made\n"},
+      {"on the volume test", 1, SIGHUP, "Ended by SIGHUP: no session had started, so no data file was made\n"},
+      {"once the session started",
+       2,
+       SIGINT,
+       "Ended by SIGINT: session 002 was interrupted; data/002.dat holds its lines recorded until then\n"},
+  };
+  for (const auto& c : cases) {
+    TaskRun run;
+    run.folder.saveConfiguration();
+    run.folder.write("tfiles/002.tfl", "1\t-\t-\t-\t-\n1\tfalse\t1\t1\t999\n");
+    run.folder.write("data/001.dat", "an earlier session\n");
+    testing::internal::CaptureStderr();
+    int status = runMain(run.host, [&](fl::Application& app) {
+      for (int press = 0; press < c.enterPresses; ++press) {
+        run.host.frame();
+        run.host.key(fl::Keyboard::ENTER);
+      }
+      run.host.loseFocus();
+      app.setEndingSignal(c.signal);
+      return 128 + c.signal;
+    });
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 128 + c.signal) << c.when;
+    EXPECT_THAT(errors, testing::EndsWith(c.line)) << c.when;
+    EXPECT_EQ(run.folder.exists("data/002.dat"), c.enterPresses == 2) << c.when;
+  }
 }
 
 TEST(ErrorReport, AnEscapedErrorIsReportedWithItsCallStackAndExitCodeMinusOne) {

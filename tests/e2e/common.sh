@@ -136,6 +136,16 @@ wait_for_exit() {
   pid=
 }
 
+# Sends the signal `name` (TERM, INT, HUP) to the program, which must end
+# with the status 128 + the signal's number.
+end_by_signal() {
+  local name=$1 expected
+  expected=$((128 + $(kill -l "$name")))
+  kill "-$name" "$pid"
+  wait_for_exit
+  [ "$status" -eq "$expected" ] || fail "SIG$name ended the program with status $status, not $expected"
+}
+
 # Prints the program's own window, which SDL marks with the program's pid.
 program_window_found() {
   program_running || fail "the program ended before its window appeared"

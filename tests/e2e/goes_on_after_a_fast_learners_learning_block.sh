@@ -55,9 +55,7 @@ press f t y j
 screen=$(next_settled_screen "$screen")  # the instructions of the phase after the learning block
 press space
 for button in "${block_2[@]}"; do answer "$button" $((++line)); done
-kill -TERM "$pid"
-wait_for_exit
-[ "$status" -eq 0 ] || fail "the program ended with status $status after SIGTERM"
+end_by_signal TERM
 
 # Block, TargetButton, ResponseButton and Correct of each line.
 expected=$(for b in "${learning[@]}"; do printf '1,%s,%s,1;' "$b" "$b"; done

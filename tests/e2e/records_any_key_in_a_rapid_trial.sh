@@ -12,9 +12,7 @@ run_to_first_block
 wait_for_trial
 press_and_record Menu 1
 press_and_record f 2
-kill -TERM "$pid"
-wait_for_exit
-[ "$status" -eq 0 ] || fail "the program ended with status $status after SIGTERM"
+end_by_signal TERM
 
 [ "$(data_lines)" -eq 2 ] || fail "data/001.dat has $(data_lines) data lines, not 2"
 awk -F'\t' 'NR > 1 && NF != 15 { exit 1 }' "$FOLDER/data/001.dat" || fail "a data line does not have 15 fields"

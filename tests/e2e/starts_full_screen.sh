@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The program starts full screen, creates its data folders, takes keys from
 # the X server (CapsLock pauses and resumes: the screen changes and changes
-# back, twice) and ends with status 0 on SIGTERM, which SDL turns into a quit
-# event. The screen that must come back is the one after the first pause:
-# under load the first frame may come later than the screen seems to settle.
+# back, twice) and ends on SIGTERM with status 143. The screen that must come
+# back is the one after the first pause: under load the first frame may come
+# later than the screen seems to settle.
 source "$(dirname "$0")/common.sh"
 
 start_program
@@ -23,9 +23,7 @@ wait_for_screen different "$running"
 press Caps_Lock
 wait_for_screen same "$running"
 
-kill -TERM "$pid"
-wait_for_exit
-[ "$status" -eq 0 ] || fail "the program ended with status $status after SIGTERM"
+end_by_signal TERM
 for path in data tfiles; do
   [ -e "$FOLDER/$path" ] || fail "the first start did not create $path"
 done

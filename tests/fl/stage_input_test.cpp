@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestHost.h"
 #include "fl/Keyboard.h"
 #include "fl/Stage.h"
 #include "fl/TextField.h"
@@ -27,6 +28,7 @@ struct StageInput : testing::Test {
     stage.addChild(input);
   }
 
+  fl::TestHost host;  // measures the text that a click falls on
   fl::Stage stage{800, 600};
   std::shared_ptr<fl::TextField> input = std::make_shared<fl::TextField>();
   std::vector<std::string> heard;

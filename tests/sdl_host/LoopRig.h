@@ -11,7 +11,7 @@
 
 #include "EventSource.h"
 #include "LoopWindow.h"
-#include "fl/Host.h"
+#include "fl/Clock.h"
 #include "fl/Timer.h"
 
 namespace loop_rig {
@@ -27,27 +27,19 @@ using Timeline = std::vector<Entry>;
 inline void PrintTo(const Entry& entry, std::ostream* out) { *out << entry.what << " at " << entry.at; }
 
 // The clock of the loop and of the delayed calls. Making one clears the
-// delayed calls and makes it the current host.
-class VirtualClock : public fl::Host {
+// delayed calls and makes it the current clock.
+class VirtualClock : public fl::Clock {
  public:
   VirtualClock() {
     fl::Timer::clear();
-    fl::Host::setCurrent(this);
+    fl::Clock::setCurrent(this);
   }
   ~VirtualClock() override {
     fl::Timer::clear();
-    fl::Host::setCurrent(nullptr);
+    fl::Clock::setCurrent(nullptr);
   }
 
   int64_t nowMicros() override { return now; }
-  // The loop needs nothing else of a host.
-  void openWindow(fl::Window&) override {}
-  int run(fl::Application&) override { return 0; }
-  std::shared_ptr<const fl::SoundData> loadSound(const std::string&, const std::string&) override { return nullptr; }
-  void playSound(const fl::Sound&, double, int, const fl::SoundTransform&) override {}
-  void preparePicture(const std::shared_ptr<const fl::SVG>&, int, int) override {}
-  void setMouseVisible(bool) override {}
-  void showMessageBox(const std::string&, const std::string&) override {}
 
   int64_t now = 0;
 };

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include "EventLoop.h"
 #include "LoopRig.h"
+#include "TerminationSignals.h"
 #include "fl/Application.h"
 #include "fl/Event.h"
 #include "fl/TextField.h"
@@ -18,8 +21,6 @@
 namespace {
 
 using loop_rig::Timeline;
-
-constexpr int64_t kClockResolution = 1;
 
 SDL_Event keyDown(bool repeat) {
   SDL_Event event{};
@@ -69,12 +70,18 @@ struct LoopRun {
   void callIn(int milliseconds, const std::string& what = "call") {
     fl::Timer::delay([this, what] { note(what); }, milliseconds);
   }
+  // Runs the loop until an event ends it; returns its exit code.
+  int run() {
+    fl::Application application;
+    fl::EventLoop loop(window, events, clock);
+    int code = loop.run(application);
+    endingSignal = application.endingSignal();
+    return code;
+  }
   // Runs the loop until the window is closed at `end`.
   void runUntil(int64_t end) {
     events.arrive(end, quit());
-    fl::Application application;
-    fl::EventLoop loop(window, events, [this] { return clock.now; });
-    EXPECT_EQ(loop.run(application), 0);
+    EXPECT_EQ(run(), 0);
   }
   // The part of the timeline from `from` up to `to`.
   Timeline between(int64_t from, int64_t to) const {
@@ -100,6 +107,7 @@ struct LoopRun {
   std::map<int64_t, std::function<void()>> frameSteps;
   int64_t keyHandlerLength = 0;  // how long each key handler takes
   std::function<void()> onKey;   // what key handlers do besides noting the key
+  std::optional<int> endingSignal;  // as the application was told
 };
 
 }  // namespace
@@ -181,8 +189,8 @@ TEST(EventLoop, TheWaitForCallsBeforeADrawNeverExceedsAFramePeriod) {
   EXPECT_EQ(run.between(40'000, 80'000), expected);
 }
 
-// Keys at 3.7 and 6.05 ms ask for calls whose deadlines fall run.between whole
-// milliseconds, run.between frames and on a static screen (no draws).
+// Keys at 3.7 and 6.05 ms ask for calls whose deadlines fall between whole
+// milliseconds, between frames and on a static screen (no draws).
 TEST(EventLoop, AWaitEndsAtItsDeadline) {
   LoopRun run;
   const struct {
@@ -201,13 +209,12 @@ TEST(EventLoop, AWaitEndsAtItsDeadline) {
     int64_t deadline = c.keyArrival + c.delay * 1000;
     auto fired = run.timesOf("due at " + std::to_string(deadline));
     ASSERT_EQ(fired.size(), 1u) << deadline;
-    EXPECT_GE(fired[0], deadline);
-    EXPECT_LE(fired[0] - deadline, kClockResolution) << deadline;
+    EXPECT_EQ(fired[0], deadline) << "the clock counts whole microseconds";
   }
 }
 
 // The first draw takes 1.3 ms, so the wait for the frame at 10 ms waits
-// 8 ms on the event queue and the last 0.7 ms on the run.window system's
+// 8 ms on the event queue and the last 0.7 ms on the window system's
 // connection.
 TEST(EventLoop, AKeyArrivingDuringAWaitIsDispatchedBeforeItsDeadline) {
   const struct {
@@ -281,4 +288,46 @@ TEST(EventLoop, WhatACallChangesJustBeforeADrawIsDrawnWithIt) {
   fl::Timer::delay([&] { run.changePicture(); }, 12);
   run.runUntil(45'000);
   EXPECT_EQ(run.timesOf("draw"), (std::vector<int64_t>{0, 12'000}));
+}
+
+// A termination signal ends the loop as the window's close does ("deactivate"),
+// once what is in progress is done and what arrived before it is handled;
+// what arrives after it is not. Key handlers take 2 ms; the first draw takes
+// 1 ms, the later ones 5 ms.
+TEST(EventLoop, ATerminationSignalEndsTheLoopAsACloseDoesWithItsOwnCode) {
+  const struct {
+    const char* arriving;
+    int signal;
+    int64_t arrival;
+    std::vector<int64_t> keyArrivals;
+    std::optional<int64_t> pictureChange;  // the frame step that changes the picture
+    Timeline expected;
+  } cases[] = {
+      {"while a key is handled, with a key waiting",
+       SIGTERM,
+       4'000,
+       {3'000, 3'500, 4'500},
+       {},
+       {{"key 65", 3'000}, {"key 65", 5'000}, {"deactivate", 7'000}}},
+      {"during a draw",
+       SIGINT,
+       22'000,
+       {},
+       20'000,
+       {{"frame", 10'000}, {"frame", 20'000}, {"draw", 20'000}, {"deactivate", 25'000}}},
+      {"during a wait", SIGHUP, 23'400, {}, {}, {{"frame", 10'000}, {"frame", 20'000}, {"deactivate", 23'400}}},
+  };
+  for (const auto& c : cases) {
+    LoopRun run;
+    run.window.drawLengths = {1'000, 5'000};
+    run.keyHandlerLength = 2'000;
+    run.window.stage().addEventListener(fl::Event::DEACTIVATE, [&](fl::Event&) { run.note("deactivate"); });
+    for (int64_t arrival : c.keyArrivals) run.events.arrive(arrival, keyDown(false));
+    if (c.pictureChange) run.frameSteps[*c.pictureChange] = [&] { run.changePicture(); };
+    run.events.arrive(c.arrival, fl::terminationEvent(c.signal));
+    run.events.arrive(90'000, quit());  // had the signal not ended the loop
+    EXPECT_EQ(run.run(), 128 + c.signal) << c.arriving;
+    EXPECT_EQ(run.endingSignal, c.signal) << c.arriving;
+    EXPECT_EQ(run.between(2'000, 100'000), c.expected) << c.arriving;
+  }
 }

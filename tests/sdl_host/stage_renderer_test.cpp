@@ -33,6 +33,7 @@ struct StageRendererTest : ::testing::Test {
   }
   ~StageRendererTest() override {
     renderer.reset();
+    fonts.reset();
     SDL_DestroyRenderer(sdlRenderer);
     SDL_FreeSurface(surface);
     fl::Font::clearRegisteredFonts();
@@ -74,7 +75,8 @@ struct StageRendererTest : ::testing::Test {
 
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
-  std::optional<fl::StageRenderer> renderer{std::in_place, sdlRenderer, kWhite};
+  std::optional<fl::TtfFonts> fonts{std::in_place};
+  std::optional<fl::StageRenderer> renderer{std::in_place, sdlRenderer, kWhite, *fonts};
   fl::Stage stage{kWidth, kHeight};
 };
 
@@ -209,6 +211,29 @@ TEST_F(StageRendererTest, ShowsTheCaretOnlyInTheFocusedInputField) {
   EXPECT_GT(ink().right, 15);  // the caret moved past the typed text
 }
 
+// A line wider than its input field scrolls so that the caret stays in
+// view: typed at the end, the end shows, whole; back at the start, the start.
+TEST_F(StageRendererTest, TheCaretOfALongLineIsDrawnInsideTheField) {
+  auto field = addField("", textFormat(fl::TextFormatAlign::LEFT));
+  field->setType(fl::TextFieldType::INPUT);
+  field->insertText(std::string(40, 'W'));
+  stage.setFocus(field.get());
+  renderer->draw(stage);
+  int withCaret = inkCount();
+  stage.setFocus(nullptr);
+  renderer->draw(stage);
+  EXPECT_GT(withCaret - inkCount(), 15) << "a line-high caret is drawn";
+  EXPECT_LT(ink().right, kWidth - 1) << "the last W shows whole, not cut by the field's edge";
+
+  field->moveCaretHome();
+  stage.setFocus(field.get());
+  renderer->draw(stage);
+  EXPECT_EQ(ink().left, 2) << "the caret, at the start of the line again";
+  stage.setFocus(nullptr);
+  renderer->draw(stage);
+  EXPECT_LT(ink().left, 6) << "the first W shows";
+}
+
 // Whether a frame is drawn at all is the event loop's decision (see
 // event_loop_test.cpp); what it draws is the text as it is now.
 TEST_F(StageRendererTest, RendersAChangedTextAgain) {
@@ -225,7 +250,7 @@ TEST_F(StageRendererTest, RendersAChangedTextAgain) {
 // rendered only where it shows, so no texture outgrows the renderer's limit.
 TEST_F(StageRendererTest, RendersOnlyThePartOfALongLineThatLiesInTheField) {
   const std::string kLong(3000, 'W');
-  fl::TextRenderer text(sdlRenderer);
+  fl::TextRenderer text(sdlRenderer, *fonts);
   for (auto align : {fl::TextFormatAlign::LEFT, fl::TextFormatAlign::CENTER, fl::TextFormatAlign::RIGHT}) {
     auto field = addField(kLong, textFormat(align));
     fl::TextImage image = text.render(*field);

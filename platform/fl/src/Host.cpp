@@ -13,6 +13,10 @@ Host& Host::current() {
   return *currentHost;
 }
 
-void Host::setCurrent(Host* host) { currentHost = host; }
+void Host::setCurrent(Host* host) {
+  currentHost = host;
+  Clock::setCurrent(host);
+  TextMeasure::setCurrent(host ? &host->textMeasure() : nullptr);
+}
 
 }  // namespace fl

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "fl/TextField.h"
+#include "fl/TextLayout.h"
+#include "fl/TextMeasure.h"
 
 namespace fl {
 
@@ -24,8 +26,8 @@ void Stage::setSize(int stageWidth, int stageHeight) {
   stageHeight_ = stageHeight;
 }
 
-TextField* Stage::inputFieldAt(double x, double y) const {
-  TextField* found = nullptr;
+std::optional<Stage::FieldPoint> Stage::inputFieldAt(double x, double y) const {
+  std::optional<FieldPoint> found;
   std::function<void(const DisplayObject&, double, double)> search = [&](const DisplayObject& object, double left,
                                                                          double top) {
     left += object.x();
@@ -33,7 +35,7 @@ TextField* Stage::inputFieldAt(double x, double y) const {
     if (auto* field = dynamic_cast<const TextField*>(&object)) {
       if (field->type() == TextFieldType::INPUT && x >= left && x < left + field->width() && y >= top &&
           y < top + field->height())
-        found = const_cast<TextField*>(field);
+        found = FieldPoint{const_cast<TextField*>(field), x - left, y - top};
     } else if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
       for (const auto& child : container->children()) search(*child, left, top);
     }
@@ -53,14 +55,35 @@ void Stage::keyDown(int keyCode, bool repeat) {
   if (repeat) return;
   KeyboardEvent event(KeyboardEvent::KEY_DOWN, keyCode);
   dispatchEvent(event);
-  if (TextField* field = focusedInputField()) field->applyEditingKey(keyCode);
+  if (TextField* field = focusedInputField()) {
+    keepShownScroll(*field);
+    field->applyEditingKey(keyCode);
+  }
 }
 
 void Stage::textInput(const std::string& utf8) {
-  if (TextField* field = focusedInputField()) field->insertText(utf8);
+  if (TextField* field = focusedInputField()) {
+    keepShownScroll(*field);
+    field->insertText(utf8);
+  }
 }
 
-void Stage::pointerDown(double x, double y) { setFocus(inputFieldAt(x, y)); }
+// The click is placed in the field as it is shown.
+void Stage::pointerDown(double x, double y) {
+  auto point = inputFieldAt(x, y);
+  setFocus(point ? point->field : nullptr);
+  if (!point) return;
+  TextLayout shown(*point->field, TextMeasure::current());
+  size_t offset = shown.offsetAt(point->x, point->y);
+  point->field->setScrollH(shown.scrollH());
+  point->field->setCaret(offset);
+}
+
+// An edit scrolls the field on from where it is shown now, not from where
+// it was scrolled last, so that the text moves no more than the caret needs.
+void Stage::keepShownScroll(TextField& field) {
+  field.setScrollH(TextLayout(field, TextMeasure::current()).scrollH());
+}
 
 TextField* Stage::focusedInputField() const {
   return focus_ && focus_->type() == TextFieldType::INPUT ? focus_ : nullptr;

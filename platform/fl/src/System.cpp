@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "fl/Error.h"
-#include "fl/Host.h"
+#include "fl/Clock.h"
 #include "fl/WindowAttributes.h"
 
 namespace fl {
@@ -63,7 +63,7 @@ bool applyWindowOption(const std::string& name, const std::string& value, Window
 
 }  // namespace
 
-int System::getTimer() { return static_cast<int>(Host::current().nowMicros() / 1000); }
+int System::getTimer() { return static_cast<int>(Clock::current().nowMicros() / 1000); }
 
 void System::exit(int code) { throw ExitRequest{code}; }
 

@@ -21,9 +21,8 @@ void TextField::setText(const std::string& text) {
   changeLook([&](Look& look) {
     look.text = text;
     look.formats.assign(look.text.size(), look.defaultFormat);
-    look.caret = std::min(look.caret, look.text.size());
-    while (look.caret > 0 && look.caret < look.text.size() && isContinuationByte(look.text[look.caret])) --look.caret;
   });
+  setCaret(look_.caret);
 }
 
 // Text that still has the old default format takes the new one, so a default
@@ -111,17 +110,23 @@ void TextField::deleteForward() {
   });
 }
 
-void TextField::moveCaretLeft() { moveCaret(previousBoundary(look_.caret)); }
+void TextField::setScrollH(double scrollH) {
+  changeLook([&](Look& look) { look.scrollH = scrollH; });
+}
 
-void TextField::moveCaretRight() { moveCaret(nextBoundary(look_.caret)); }
-
-void TextField::moveCaretHome() { moveCaret(0); }
-
-void TextField::moveCaretEnd() { moveCaret(look_.text.size()); }
-
-void TextField::moveCaret(size_t offset) {
+void TextField::setCaret(size_t offset) {
+  offset = std::min(offset, look_.text.size());
+  while (offset > 0 && offset < look_.text.size() && isContinuationByte(look_.text[offset])) --offset;
   changeLook([&](Look& look) { look.caret = offset; });
 }
+
+void TextField::moveCaretLeft() { setCaret(previousBoundary(look_.caret)); }
+
+void TextField::moveCaretRight() { setCaret(nextBoundary(look_.caret)); }
+
+void TextField::moveCaretHome() { setCaret(0); }
+
+void TextField::moveCaretEnd() { setCaret(look_.text.size()); }
 
 bool TextField::applyEditingKey(int keyCode) {
   switch (keyCode) {

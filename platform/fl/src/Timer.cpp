@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "fl/Host.h"
+#include "fl/Clock.h"
 
 namespace fl {
 
@@ -28,7 +28,7 @@ Calls::iterator firstDue(int64_t now, uint64_t firstLater) {
 }  // namespace
 
 void Timer::delay(std::function<void()> callback, int milliseconds) {
-  int64_t deadline = Host::current().nowMicros() + int64_t{milliseconds} * 1000;
+  int64_t deadline = Clock::current().nowMicros() + int64_t{milliseconds} * 1000;
   scheduled.emplace(Key(deadline, scheduledCount++), std::move(callback));
 }
 

@@ -4,6 +4,7 @@
 
 #include "FrameGrid.h"
 #include "KeyCodes.h"
+#include "TerminationSignals.h"
 #include "fl/Application.h"
 #include "fl/Error.h"
 #include "fl/Timer.h"
@@ -13,10 +14,10 @@ namespace fl {
 int EventLoop::run(Application& application) {
   try {
     application.update();
-    FrameGrid grid(clock_(), window_.frameRate());
+    FrameGrid grid(clock_.nowMicros(), window_.frameRate());
     int64_t framePeriod = grid.nextAfter(grid.origin()) - grid.origin();
-    for (int64_t nextFrame = grid.origin();; nextFrame = grid.nextAfter(clock_()))
-      if (!serveUntil(nextFrame) || !frame(framePeriod)) return 0;
+    for (int64_t nextFrame = grid.origin();; nextFrame = grid.nextAfter(clock_.nowMicros()))
+      if (!serveUntil(nextFrame) || !frame(framePeriod)) return endCode(application);
   } catch (const ExitRequest& request) {
     return request.code;
   }
@@ -28,7 +29,7 @@ bool EventLoop::serveUntil(int64_t deadline) {
   for (;;) {
     fireDueCalls();
     followFocus();
-    if (clock_() >= deadline) return true;
+    if (clock_.nowMicros() >= deadline) return true;
     auto call = Timer::nextDeadline();
     auto event = waitForEvent(call ? std::min(*call, deadline) : deadline);
     if (event && !handle(*event)) return false;
@@ -63,17 +64,17 @@ bool EventLoop::frame(int64_t framePeriod) {
 // that the draw does not make it late; the draw waits at most one frame
 // period for such calls.
 bool EventLoop::serveCallsDueWhileDrawing(int64_t framePeriod) {
-  int64_t latest = clock_() + framePeriod;
-  for (auto call = Timer::nextDeadline(); call && *call <= latest && *call < clock_() + drawTimes_.expected();
-       call = Timer::nextDeadline())
+  int64_t latest = clock_.nowMicros() + framePeriod;
+  for (auto call = Timer::nextDeadline();
+       call && *call <= latest && *call < clock_.nowMicros() + drawTimes_.expected(); call = Timer::nextDeadline())
     if (!serveUntil(*call)) return false;
   return handleWaitingEvents();
 }
 
 void EventLoop::draw(DisplaySignature picture) {
-  int64_t start = clock_();
+  int64_t start = clock_.nowMicros();
   window_.draw();
-  drawTimes_.add(clock_() - start);
+  drawTimes_.add(clock_.nowMicros() - start);
   shown_ = std::move(picture);
 }
 
@@ -83,7 +84,7 @@ void EventLoop::draw(DisplaySignature picture) {
 // connection, so that an event arriving meanwhile ends the wait. The caller
 // waits again while the deadline has not come.
 std::optional<SDL_Event> EventLoop::waitForEvent(int64_t deadline) {
-  int64_t remaining = deadline - clock_();
+  int64_t remaining = deadline - clock_.nowMicros();
   if (remaining >= 1000) return events_.wait(static_cast<int>(remaining / 1000));
   if (auto event = events_.poll()) return event;
   if (remaining > 0) events_.waitForInput(remaining);
@@ -105,9 +106,12 @@ bool EventLoop::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       return handleWindowEvent(event.window);
     case SDL_QUIT:
-      window_.stage().windowFocus(false);
-      return false;
+      return close();
     default:
+      if (auto signal = terminationSignal(event)) {
+        endingSignal_ = signal;
+        return close();
+      }
       return true;
   }
 }
@@ -130,11 +134,26 @@ bool EventLoop::handleWindowEvent(const SDL_WindowEvent& event) {
       shown_.reset();
       return true;
     case SDL_WINDOWEVENT_CLOSE:
-      window_.stage().windowFocus(false);
-      return false;
+      return close();
     default:
       return true;
   }
+}
+
+// Ends the loop as the window's close does: the window loses the focus
+// ("deactivate"). What was handled before is complete, since events are
+// handled one at a time.
+bool EventLoop::close() {
+  window_.stage().windowFocus(false);
+  return false;
+}
+
+// The exit code of the loop that an event ended; a shell reports a process
+// that a signal ended with the same code.
+int EventLoop::endCode(Application& application) const {
+  if (!endingSignal_) return 0;
+  application.setEndingSignal(*endingSignal_);
+  return 128 + *endingSignal_;
 }
 
 void EventLoop::click(int x, int y) {
@@ -145,7 +164,7 @@ void EventLoop::click(int x, int y) {
 // One turn of firing (Timer::Turn): what the calls ask for waits for the
 // next turn, so that a chain of calls cannot hold up events.
 void EventLoop::fireDueCalls() {
-  for (Timer::Turn turn(clock_()); turn.fireNext();) ++served_;
+  for (Timer::Turn turn(clock_.nowMicros()); turn.fireNext();) ++served_;
 }
 
 // Text input (and an input method) runs only while an input field has the

@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "DisplaySignature.h"
 #include "EventSource.h"
 #include "LoopWindow.h"
+#include "fl/Clock.h"
 
 namespace fl {
 
@@ -26,11 +26,11 @@ class Application;
 // interfaces it is given, so that a test runs it on a virtual clock.
 class EventLoop {
  public:
-  using Clock = std::function<int64_t()>;  // microseconds, monotonic
-
-  EventLoop(LoopWindow& window, EventSource& events, Clock clock)
-      : window_(window), events_(events), clock_(std::move(clock)) {}
-  // Runs until the window is closed (0) or the application exits.
+  // `clock` is the one that delayed calls read (Clock::current()).
+  EventLoop(LoopWindow& window, EventSource& events, Clock& clock) : window_(window), events_(events), clock_(clock) {}
+  // Runs until the window is closed (0), a termination signal ends it (128 +
+  // the signal's number, as the application's endingSignal) or the
+  // application exits.
   int run(Application& application);
 
  private:
@@ -53,6 +53,8 @@ class EventLoop {
   bool serveCallsDueWhileDrawing(int64_t framePeriod);
   bool handle(const SDL_Event& event);
   bool handleWindowEvent(const SDL_WindowEvent& event);
+  bool close();
+  int endCode(Application& application) const;
 
   void draw(DisplaySignature picture);
   std::optional<SDL_Event> waitForEvent(int64_t deadline);
@@ -62,7 +64,7 @@ class EventLoop {
 
   LoopWindow& window_;
   EventSource& events_;
-  Clock clock_;
+  Clock& clock_;
   DrawTimes drawTimes_;
   // The picture on screen; none before the first draw and after the
   // window's content was lost.
@@ -70,6 +72,7 @@ class EventLoop {
   // Events handled and calls fired so far: tells whether anything ran
   // during a wait.
   uint64_t served_ = 0;
+  std::optional<int> endingSignal_;
 };
 
 }  // namespace fl

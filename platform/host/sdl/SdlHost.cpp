@@ -9,6 +9,9 @@
 #include "SdlAudio.h"
 #include "SdlEvents.h"
 #include "SdlWindow.h"
+#include "TerminationSignals.h"
+#include "TtfFonts.h"
+#include "WrapText.h"
 #include "fl/Application.h"
 #include "fl/Error.h"
 
@@ -35,6 +38,7 @@ struct SdlHost::Impl {
   ~Impl() {
     window.reset();
     audio.reset();
+    fonts.reset();
     if (TTF_WasInit()) TTF_Quit();
     SDL_Quit();
   }
@@ -46,18 +50,26 @@ struct SdlHost::Impl {
 
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   std::unique_ptr<SdlAudio> audio;
+  std::unique_ptr<TtfFonts> fonts = std::make_unique<TtfFonts>();
   std::unique_ptr<SdlWindow> window;
 };
 
 // Sleeps and waits of the main thread end when asked, not up to 50 µs later
-// (Linux's default timer slack): deadlines are met to the microsecond.
-SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) { prctl(PR_SET_TIMERSLACK, 1UL); }
+// (Linux's default timer slack): deadlines are met to the microsecond. SDL
+// would turn SIGTERM and SIGINT into a plain quit; the event loop takes
+// termination signals itself (TerminationSignals).
+SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
+  prctl(PR_SET_TIMERSLACK, 1UL);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
 
 SdlHost::~SdlHost() = default;
 
 int64_t SdlHost::nowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - impl_->start).count();
 }
+
+TextMeasure& SdlHost::textMeasure() { return *impl_->fonts; }
 
 // Opens the sound device too: a session without its sounds is not valid, so
 // a missing device is reported before the session starts.
@@ -66,14 +78,15 @@ void SdlHost::openWindow(Window& window) {
   startVideo();
   if (!TTF_WasInit() && TTF_Init() != 0) throw Error(std::string("the text engine failed: ") + TTF_GetError());
   impl_->window.reset();
-  impl_->window = std::make_unique<SdlWindow>(window);
+  impl_->window = std::make_unique<SdlWindow>(window, *impl_->fonts);
   impl_->openAudio();
 }
 
 int SdlHost::run(Application& application) {
   if (!impl_->window) throw Error("the application has no window to run in");
   SdlEvents events(impl_->window->handle());
-  EventLoop loop(*impl_->window, events, [this] { return nowMicros(); });
+  TerminationSignals signals;
+  EventLoop loop(*impl_->window, events, *this);
   return loop.run(application);
 }
 
@@ -97,11 +110,14 @@ void SdlHost::setMouseVisible(bool visible) {
 }
 
 // Without a display the box cannot be shown; the text has been printed
-// already, so nothing more is done.
+// already, so nothing more is done. SDL's box is as wide as the text's
+// longest line, so the text is wrapped: 80 characters of its font (at most
+// 12 pixels each) fit a screen 1024 pixels wide.
 void SdlHost::showMessageBox(const std::string& caption, const std::string& text) {
+  constexpr size_t kLineLength = 80;
   SDL_ShowCursor(SDL_ENABLE);
   SDL_Window* parent = impl_->window ? impl_->window->handle() : nullptr;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), wrapText(text, kLineLength).c_str(), parent);
 }
 
 std::unique_ptr<Host> createDesktopHost() { return std::make_unique<SdlHost>(); }

@@ -16,6 +16,7 @@ class SdlHost : public Host {
   ~SdlHost() override;
 
   int64_t nowMicros() override;
+  TextMeasure& textMeasure() override;
   void openWindow(Window& window) override;
   int run(Application& application) override;
   std::shared_ptr<const SoundData> loadSound(const std::string& path, const std::string& name) override;

@@ -110,14 +110,14 @@ RendererHandle createRenderer(SDL_Window* window, const std::optional<RenderCont
 
 }  // namespace
 
-SdlWindow::SdlWindow(Window& window)
+SdlWindow::SdlWindow(Window& window, TtfFonts& fonts)
     : stage_(window.stagePointer()),
       window_(createWindow(window.attributes())),
       sdlRenderer_(createRenderer(window_.get(), window.attributes().context)),
       frameRate_(window.attributes().frameRate.value_or(kDefaultFrameRate)) {
   const auto& context = window.attributes().context;
   uint32_t background = context ? context->background.value_or(kDefaultBackground) : kDefaultBackground;
-  renderer_.emplace(sdlRenderer_.get(), background);
+  renderer_.emplace(sdlRenderer_.get(), background, fonts);
   if (frameRate_ <= 0) frameRate_ = kDefaultFrameRate;
   stage_->setFullScreen(window.attributes().fullscreen.value_or(false));
   resized();

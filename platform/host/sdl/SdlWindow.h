@@ -16,8 +16,9 @@ class Window;
 // the size of the window's drawable area.
 class SdlWindow : public LoopWindow {
  public:
-  // Throws when the window or its renderer cannot be made.
-  explicit SdlWindow(Window& window);
+  // Throws when the window or its renderer cannot be made. Text is drawn
+  // in `fonts`.
+  SdlWindow(Window& window, TtfFonts& fonts);
 
   Stage& stage() override { return *stage_; }
   int frameRate() const override { return frameRate_; }

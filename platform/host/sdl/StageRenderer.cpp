@@ -32,8 +32,8 @@ void unpremultiply(std::vector<uint32_t>& pixels) {
 
 }  // namespace
 
-StageRenderer::StageRenderer(SDL_Renderer* renderer, uint32_t background)
-    : renderer_(renderer), background_(background), text_(renderer) {}
+StageRenderer::StageRenderer(SDL_Renderer* renderer, uint32_t background, TtfFonts& fonts)
+    : renderer_(renderer), background_(background), text_(renderer, fonts) {}
 
 void StageRenderer::draw(const Stage& stage) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

@@ -17,7 +17,8 @@ namespace fl {
 // Whether a frame needs drawing at all is the event loop's decision.
 class StageRenderer {
  public:
-  StageRenderer(SDL_Renderer* renderer, uint32_t background);
+  // Text is drawn in `fonts`.
+  StageRenderer(SDL_Renderer* renderer, uint32_t background, TtfFonts& fonts);
 
   // Draws and presents the stage.
   void draw(const Stage& stage);

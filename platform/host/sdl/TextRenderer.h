@@ -1,13 +1,13 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "SdlResources.h"
+#include "TtfFonts.h"
 #include "fl/TextField.h"
+#include "fl/TextLayout.h"
 
 namespace fl {
 
@@ -23,36 +23,27 @@ struct TextImage {
   SDL_Color caretColor{};
 };
 
-// Lays out and renders text fields: line feeds break lines, each line is
-// aligned by the format of its first character, text starts inside a
-// 2-pixel gutter. Fonts are opened once per file, size and boldness.
+// Renders text fields where their TextLayout places the text, in the fonts
+// that measured it; the runs of a line stand on one baseline.
 class TextRenderer {
  public:
-  explicit TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+  TextRenderer(SDL_Renderer* renderer, TtfFonts& fonts) : renderer_(renderer), fonts_(fonts) {}
   TextImage render(const TextField& field);
 
  private:
-  struct Face;
-  struct Run;
-  struct Line;
   // Some of a run's text, and where it starts in the field.
   struct Part {
     std::string text;
     int left;
   };
 
-  Face faceOf(const TextFormat& format);
-  TTF_Font& font(const std::string& path, int size, bool bold);
-  Line layOutLine(const TextField& field, size_t begin, size_t end);
-  void renderLine(const Line& line, int left, int top, int fieldWidth, TextImage& image);
-  std::optional<Part> visiblePart(const Run& run, int left, int fieldWidth) const;
-  int caretOffset(const Line& line, size_t caret) const;
-  int widthOf(TTF_Font& font, const std::string& text) const;
+  void renderLine(const TextField& field, const TextLayout::Line& line, int fieldWidth, TextImage& image);
+  std::optional<Part> visiblePart(const std::string& text, TTF_Font& font, int left, int width, int fieldWidth) const;
   // How many whole characters from the start of `text` fit in `width` pixels.
   int charactersWithin(TTF_Font& font, const std::string& text, int width) const;
 
   SDL_Renderer* renderer_;
-  std::map<std::tuple<std::string, int, bool>, FontHandle> fonts_;
+  TtfFonts& fonts_;
 };
 
 }  // namespace fl

@@ -9,6 +9,7 @@
 #include "fl/SVG.h"
 #include "fl/Stage.h"
 #include "fl/Timer.h"
+#include "fl/Utf8.h"
 #include "fl/Window.h"
 
 namespace fl {
@@ -17,7 +18,15 @@ namespace {
 
 struct RecordedSound : SoundData {};
 
+double fontSize(const TextFormat& format) { return format.size.value_or(12); }
+
 }  // namespace
+
+double FixedTextMeasure::width(const std::string& text, const TextFormat& format) {
+  return static_cast<double>(characterCount(text)) * fontSize(format) / 2;
+}
+
+double FixedTextMeasure::lineHeight(const TextFormat& format) { return fontSize(format); }
 
 TestHost::TestHost(int screenWidth, int screenHeight) : screenWidth_(screenWidth), screenHeight_(screenHeight) {
   Timer::clear();

@@ -13,6 +13,15 @@ namespace fl {
 
 class Stage;
 
+// The test host's text measure, which a test can reckon with: each
+// character is half the font size wide and a line is as high as the font
+// size (12 where the format sets none).
+class FixedTextMeasure : public TextMeasure {
+ public:
+  double width(const std::string& text, const TextFormat& format) override;
+  double lineHeight(const TextFormat& format) override;
+};
+
 // A host for tests: a virtual millisecond clock that the test moves, frames
 // and key and focus events sent by the test, a log of the sounds played, and
 // the exit code recorded instead of ending the process. Making one resets the
@@ -37,6 +46,7 @@ class TestHost : public Host {
 
   // Host
   int64_t nowMicros() override { return nowMicros_; }
+  TextMeasure& textMeasure() override { return textMeasure_; }
   void openWindow(Window& window) override;
   int run(Application& application) override;
   std::shared_ptr<const SoundData> loadSound(const std::string& path, const std::string& name) override;
@@ -86,6 +96,7 @@ class TestHost : public Host {
   int screenWidth_;
   int screenHeight_;
   int64_t nowMicros_ = 0;
+  FixedTextMeasure textMeasure_;
   std::shared_ptr<Stage> stage_;
 };
 

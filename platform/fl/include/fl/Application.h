@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,11 @@ class Application {
 
   // Runs the event loop until the application ends; returns the exit code.
   int exec();
+  // The termination signal (SIGTERM, SIGINT or SIGHUP) that ended the event
+  // loop, as a close of the window does, if one did: exec then returned 128
+  // + its number. Hosts set it.
+  std::optional<int> endingSignal() const { return endingSignal_; }
+  void setEndingSignal(int signal) { endingSignal_ = signal; }
   // One turn of the application's own work in the event loop (preloading).
   void update();
 
@@ -38,6 +44,7 @@ class Application {
   std::vector<std::pair<std::string, std::string>> meta_;
   std::unique_ptr<Window> window_;
   AssetPreloader preloader_;
+  std::optional<int> endingSignal_;
 };
 
 }  // namespace fl

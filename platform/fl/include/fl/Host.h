@@ -1,10 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "fl/Clock.h"
 #include "fl/Sound.h"
+#include "fl/TextMeasure.h"
 
 namespace fl {
 
@@ -13,18 +14,19 @@ class SVG;
 class Window;
 
 // What the framework needs from the machine it runs on: a clock, a window
-// with its event loop, sound, the pointer and a message box. The SDL host is
-// the real one; the test host drives everything from a test.
-class Host {
+// with its event loop, text measured as it is drawn, sound, the pointer and
+// a message box. The SDL host is the real one; the test host drives
+// everything from a test.
+class Host : public Clock {
  public:
   virtual ~Host() = default;
 
-  // The host in use; set by the process entry or by a test.
+  // The host in use, set by the process entry or by a test; its clock and
+  // its text measure become the current ones.
   static Host& current();
   static void setCurrent(Host* host);
 
-  // Microseconds since the application started, from a monotonic clock.
-  virtual int64_t nowMicros() = 0;
+  virtual TextMeasure& textMeasure() = 0;
 
   // Creates the window that `window` describes and sizes its stage.
   virtual void openWindow(Window& window) = 0;

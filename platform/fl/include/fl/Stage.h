@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "fl/DisplayObject.h"
@@ -23,8 +24,14 @@ class Stage : public DisplayObjectContainer {
   // The input field that typed text goes to; null when none has the focus.
   TextField* focus() const { return focus_; }
   void setFocus(TextField* field) { focus_ = field; }
-  // The top-most editable text field under a point of the stage, or null.
-  TextField* inputFieldAt(double x, double y) const;
+  // The top-most editable text field under a point of the stage, and the
+  // point in the field's own pixels; nothing when there is none.
+  struct FieldPoint {
+    TextField* field;
+    double x;
+    double y;
+  };
+  std::optional<FieldPoint> inputFieldAt(double x, double y) const;
 
   // Input from the window, by the rules that every host shares; a host only
   // translates its own events into these calls.
@@ -38,7 +45,8 @@ class Stage : public DisplayObjectContainer {
   // Typed text (UTF-8) goes into the input field that has the focus.
   void textInput(const std::string& utf8);
   // A press of the primary pointer button: the input field under the
-  // pointer takes the focus, or none does.
+  // pointer takes the focus, with the caret at the character boundary
+  // nearest to the pointer; or none does.
   void pointerDown(double x, double y);
   // The input field that has the focus, or null; while there is one, the
   // host delivers typed text.
@@ -53,6 +61,8 @@ class Stage : public DisplayObjectContainer {
   void handleError(std::exception_ptr error);
 
  private:
+  static void keepShownScroll(TextField& field);
+
   int stageWidth_;
   int stageHeight_;
   bool fullScreen_ = false;

@@ -13,6 +13,7 @@ enum class TextFieldType { DYNAMIC, INPUT };
 
 // A rectangle of text. Line feeds break lines; there is no word wrap and the
 // text is clipped to the field. Every character carries its own format.
+// Where the text lies, for drawing and for clicks, is its TextLayout.
 class TextField : public DisplayObject {
  public:
   TextField() = default;
@@ -51,9 +52,18 @@ class TextField : public DisplayObject {
   uint32_t backgroundColor() const { return look_.backgroundColor; }
   void setBackgroundColor(uint32_t color);
 
+  // How far the lines are scrolled to the left, in pixels. What is shown
+  // scrolls further where an input field's caret would be out of view
+  // (TextLayout); the stage keeps what was shown before it edits the field.
+  double scrollH() const { return look_.scrollH; }
+  void setScrollH(double scrollH);
+
   // Editing of an INPUT field that has the focus. The caret is a byte offset
   // on a character boundary; typed text takes the format around the caret.
   size_t caret() const { return look_.caret; }
+  // Puts the caret at byte offset `offset`, or at the character boundary
+  // before it.
+  void setCaret(size_t offset);
   void insertText(const std::string& typed);
   void deleteBackward();
   void deleteForward();
@@ -82,6 +92,7 @@ class TextField : public DisplayObject {
     bool background = false;
     uint32_t backgroundColor = 0xFFFFFF;
     size_t caret = 0;
+    double scrollH = 0;
 
     bool operator==(const Look&) const = default;
   };
@@ -93,7 +104,6 @@ class TextField : public DisplayObject {
     edit(look_);
     contentChanged();
   }
-  void moveCaret(size_t offset);
   bool keepLook() const override;
 
   Look look_;

@@ -12,7 +12,7 @@ class Timer {
  public:
   static void delay(std::function<void()> callback, int milliseconds);
 
-  // For hosts: the earliest deadline (microseconds of Host::nowMicros).
+  // For hosts: the earliest deadline (microseconds of Clock::nowMicros).
   static std::optional<int64_t> nextDeadline();
   static void clear();
 

@@ -1,0 +1,134 @@
+// Where a click puts the caret, and how a line wider than its input field
+// scrolls, measured by the test host: at size 20 a character is 10 pixels
+// wide and a line 20 pixels high, after the 2-pixel gutter.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "TestHost.h"
+#include "fl/Keyboard.h"
+#include "fl/Stage.h"
+#include "fl/TextField.h"
+#include "fl/TextLayout.h"
+
+namespace {
+
+constexpr double kFieldX = 50;
+constexpr double kFieldY = 60;
+
+// "née€5": characters of one, two, one, three and one bytes, 50 pixels wide.
+const std::string kMixed = "n\xC3\xA9" "e\xE2\x82\xAC" "5";
+
+struct InputField : testing::Test {
+  InputField() {
+    field->setType(fl::TextFieldType::INPUT);
+    field->setX(kFieldX);
+    field->setY(kFieldY);
+    field->setWidth(100);
+    field->setHeight(60);
+    stage.addChild(field);
+  }
+
+  void setText(const std::string& text, fl::TextFormatAlign align = fl::TextFormatAlign::LEFT) {
+    fl::TextFormat format;
+    format.size = 20;
+    format.align = align;
+    field->setDefaultTextFormat(format);
+    field->setText(text);
+  }
+  // A click at (x, y) of the field's own pixels.
+  void click(double x, double y = 10) { stage.pointerDown(kFieldX + x, kFieldY + y); }
+  void key(int keyCode) { stage.keyDown(keyCode, false); }
+  fl::TextLayout layout() { return fl::TextLayout(*field, host.textMeasure()); }
+  double caretX() { return layout().caretAt(field->caret())->x; }
+
+  fl::TestHost host;
+  fl::Stage stage{800, 600};
+  std::shared_ptr<fl::TextField> field = std::make_shared<fl::TextField>();
+};
+
+}  // namespace
+
+// The boundaries of "née€5" lie at x 2, 12, 22, 32, 42 and 52 when the line
+// is aligned left, 23 pixels further when centred, 46 when aligned right.
+TEST_F(InputField, AClickPutsTheCaretAtTheNearestCharacterBoundary) {
+  const struct {
+    fl::TextFormatAlign align;
+    double x;
+    size_t caret;
+  } cases[] = {
+      {fl::TextFormatAlign::LEFT, 0, 0},    // in the gutter, left of the text
+      {fl::TextFormatAlign::LEFT, 6, 0},    // on "n", left of its middle
+      {fl::TextFormatAlign::LEFT, 8, 1},    // right of its middle
+      {fl::TextFormatAlign::LEFT, 18, 3},   // after the two bytes of "é"
+      {fl::TextFormatAlign::LEFT, 36, 4},   // before the three bytes of "€"
+      {fl::TextFormatAlign::LEFT, 38, 7},   // after them
+      {fl::TextFormatAlign::LEFT, 51, 8},   // on the end of "5"
+      {fl::TextFormatAlign::LEFT, 90, 8},   // right of the text
+      {fl::TextFormatAlign::CENTER, 20, 0},
+      {fl::TextFormatAlign::CENTER, 45, 3},
+      {fl::TextFormatAlign::CENTER, 80, 8},
+      {fl::TextFormatAlign::RIGHT, 30, 0},
+      {fl::TextFormatAlign::RIGHT, 74, 4},
+  };
+  for (const auto& c : cases) {
+    setText(kMixed, c.align);
+    field->moveCaretHome();
+    if (c.caret == 0) field->moveCaretEnd();  // so that the click has to move it
+    click(c.x);
+    EXPECT_EQ(stage.focus(), field.get());
+    EXPECT_EQ(field->caret(), c.caret) << "a click at x " << c.x << " in a field aligned " << static_cast<int>(c.align);
+  }
+}
+
+TEST_F(InputField, AClickPutsTheCaretOnTheLineAtThePointer) {
+  setText("ab\ncd");
+  click(13, 30);  // the second line lies from y 22 to 42
+  EXPECT_EQ(field->caret(), 4u);
+  click(13, 58);  // below the last line
+  EXPECT_EQ(field->caret(), 4u);
+  click(13, 0);  // above the first
+  EXPECT_EQ(field->caret(), 1u);
+}
+
+// The field shows 96 pixels of text, nine and a bit characters.
+TEST_F(InputField, ALongLineScrollsToKeepTheCaretInView) {
+  setText("");
+  click(10);
+  for (char typed : std::string("abcdefghijklmnopqrst")) {
+    stage.textInput(std::string(1, typed));
+    EXPECT_GE(caretX(), 2) << "after typing " << typed;
+    EXPECT_LE(caretX(), 98) << "after typing " << typed;
+  }
+  EXPECT_DOUBLE_EQ(layout().scrollH(), 200 - 96) << "the end of the line shows";
+  EXPECT_DOUBLE_EQ(caretX(), 98);
+  for (int i = 0; i < 3; ++i) key(fl::Keyboard::LEFT);
+  EXPECT_DOUBLE_EQ(layout().scrollH(), 104) << "a caret in view moves nothing";
+  key(fl::Keyboard::HOME);
+  EXPECT_DOUBLE_EQ(layout().scrollH(), 0) << "the start of the line shows";
+  EXPECT_DOUBLE_EQ(caretX(), 2);
+  key(fl::Keyboard::END);
+  EXPECT_DOUBLE_EQ(layout().scrollH(), 104);
+  for (int i = 0; i < 12; ++i) key(fl::Keyboard::BACKSPACE);
+  EXPECT_DOUBLE_EQ(layout().scrollH(), 0) << "eight characters fit";
+}
+
+// Scrolled to the end, the text stays put under a click: the caret lands
+// where the text was clicked, and is in view there.
+TEST_F(InputField, AClickInAScrolledLineFallsOnTheTextAsShown) {
+  setText("");
+  click(10);
+  stage.textInput("abcdefghijklmnopqrst");
+  click(22);  // on the boundary 2 + 10 * 12 - 104
+  EXPECT_EQ(field->caret(), 12u);
+  EXPECT_DOUBLE_EQ(layout().scrollH(), 104);
+}
+
+TEST_F(InputField, OnlyAnInputFieldScrollsToItsCaret) {
+  setText("abcdefghijklmnopqrst");
+  field->moveCaretEnd();
+  EXPECT_DOUBLE_EQ(layout().scrollH(), 104);
+  field->setType(fl::TextFieldType::DYNAMIC);
+  EXPECT_DOUBLE_EQ(layout().scrollH(), 0);
+}

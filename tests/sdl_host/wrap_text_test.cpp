@@ -1,0 +1,27 @@
+// The message box's text, broken into lines that a screen can show.
+#include <gtest/gtest.h>
+
+#include "WrapText.h"
+
+TEST(WrapText, BreaksAtSpacesAndWithinWordsLongerThanALine) {
+  const struct {
+    const char* text;
+    size_t lineLength;
+    const char* wrapped;
+  } cases[] = {
+      {"short enough", 12, "short enough"},
+      {"aaaa bbbb cccc", 10, "aaaa bbbb\ncccc"},  // at the last space that fits
+      {"aaaa bbbbbb cc", 10, "aaaa\nbbbbbb cc"},
+      {"abcdefghijkl", 5, "abcde\nfghij\nkl"},  // a word longer than a line
+      {"ab cdefghijkl", 5, "ab\ncdefg\nhijkl"},
+      {"abcdefghij ab", 5, "abcde\nfghij\nab"},
+      {"ab  cd", 5, "ab \ncd"},  // of two spaces, the break replaces one
+      {"ab\ncd ef\n\ngh", 5, "ab\ncd ef\n\ngh"},  // the text's own line feeds stay
+      {"ab cd\nefgh ij", 4, "ab\ncd\nefgh\nij"},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9 \xE2\x82\xAC\xE2\x82\xAC", 6, "\xC3\xA9\xC3\xA9\xC3\xA9 \xE2\x82\xAC\xE2\x82\xAC"},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 2, "\xC3\xA9\xC3\xA9\n\xC3\xA9\xC3\xA9\n\xC3\xA9"},  // by characters
+      {"", 5, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fl::wrapText(c.text, c.lineLength), c.wrapped) << '"' << c.text << "\" in lines of " << c.lineLength;
+}
