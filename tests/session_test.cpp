@@ -53,6 +53,13 @@ struct Participant {
     run.host.key(keyCode);
     wait(10);
   }
+  // From the power screen's first frame through the volume test: Enter on
+  // each starts the session.
+  void startSession() {
+    wait(10);
+    press(fl::Keyboard::ENTER);
+    press(fl::Keyboard::ENTER);
+  }
   // Frames until `reached` holds (for at most 10 s).
   template <class Condition>
   void waitUntil(Condition reached) {
@@ -157,9 +164,7 @@ TEST(Session, ARapidBlockRunsFromThePowerScreenToTheProgramsEnd) {
 TEST(Session, ATimedBlockEndsTheSessionAtTheEndOfTheTable) {
   Participant p("1\t2\t-\t-\t-\n1\tfalse\t1\t1\t0.8\n1\tfalse\t2\t2\t0.8\n");
   Main& task = p.task;
-  p.wait(10);
-  p.press(fl::Keyboard::ENTER);
-  p.press(fl::Keyboard::ENTER);
+  p.startSession();
   p.checkFingers();
   EXPECT_NE(task.messageField->text().find("earns 2 credits."), std::string::npos) << task.messageField->text();
   p.press(fl::Keyboard::SPACE);
@@ -201,9 +206,7 @@ TEST(Session, AFastLearnerGoesOnFromTheSamplesLearningBlockThroughEveryBlockToTh
       folder.write("debug.txt", "");  // short countdowns, rests and intervals
     });
     Main& task = p.task;
-    p.wait(10);
-    p.press(fl::Keyboard::ENTER);
-    p.press(fl::Keyboard::ENTER);
+    p.startSession();
     std::vector<bool> phaseScreens;
     for (int block = 1; block <= 4; ++block) {
       SCOPED_TRACE(block);
@@ -273,9 +276,7 @@ TEST(Session, ATrialFileEndingInBlankLinesEndsAfterItsLastRow) {
     SCOPED_TRACE(c.name);
     Participant p(c.trials);
     Main& task = p.task;
-    p.wait(10);
-    p.press(fl::Keyboard::ENTER);
-    p.press(fl::Keyboard::ENTER);
+    p.startSession();
     ASSERT_EQ(task.lineNum, 4) << "rows 1 to 3";
     p.checkFingers();
     p.press(fl::Keyboard::SPACE);
@@ -313,9 +314,7 @@ TEST(Session, EveryTrialShowsItsOwnRowsPictureAfterAStall) {
     SCOPED_TRACE(c.loop);
     Participant p(c.trials);
     Main& task = p.task;
-    p.wait(10);
-    p.press(fl::Keyboard::ENTER);
-    p.press(fl::Keyboard::ENTER);
+    p.startSession();
     p.checkFingers();
     p.press(fl::Keyboard::SPACE);
     std::vector<std::string> shown;
