@@ -93,7 +93,7 @@ void TextField::insertText(const std::string& typed) {
 
 void TextField::deleteBackward() {
   if (look_.caret == 0) return;
-  size_t from = previousBoundary(look_.caret);
+  size_t from = previousBoundary(look_.text, look_.caret);
   changeLook([&](Look& look) {
     look.text.erase(from, look.caret - from);
     look.formats.erase(look.formats.begin() + from, look.formats.begin() + look.caret);
@@ -103,7 +103,7 @@ void TextField::deleteBackward() {
 
 void TextField::deleteForward() {
   if (look_.caret >= look_.text.size()) return;
-  size_t to = nextBoundary(look_.caret);
+  size_t to = nextBoundary(look_.text, look_.caret);
   changeLook([&](Look& look) {
     look.text.erase(look.caret, to - look.caret);
     look.formats.erase(look.formats.begin() + look.caret, look.formats.begin() + to);
@@ -120,9 +120,9 @@ void TextField::setCaret(size_t offset) {
   changeLook([&](Look& look) { look.caret = offset; });
 }
 
-void TextField::moveCaretLeft() { setCaret(previousBoundary(look_.caret)); }
+void TextField::moveCaretLeft() { setCaret(previousBoundary(look_.text, look_.caret)); }
 
-void TextField::moveCaretRight() { setCaret(nextBoundary(look_.caret)); }
+void TextField::moveCaretRight() { setCaret(nextBoundary(look_.text, look_.caret)); }
 
 void TextField::moveCaretHome() { setCaret(0); }
 
@@ -144,20 +144,6 @@ bool TextField::keepLook() const {
   if (keptLook_ == look_) return false;
   keptLook_ = look_;
   return true;
-}
-
-size_t TextField::previousBoundary(size_t offset) const {
-  if (offset == 0) return 0;
-  --offset;
-  while (offset > 0 && isContinuationByte(look_.text[offset])) --offset;
-  return offset;
-}
-
-size_t TextField::nextBoundary(size_t offset) const {
-  if (offset >= look_.text.size()) return look_.text.size();
-  ++offset;
-  while (offset < look_.text.size() && isContinuationByte(look_.text[offset])) ++offset;
-  return offset;
 }
 
 }  // namespace fl

@@ -21,12 +21,6 @@ std::pair<size_t, size_t> lineEnd(const std::string& text, size_t begin, size_t 
   return {end, end + (crlf ? 2 : 1)};
 }
 
-size_t nextBoundary(const std::string& text, size_t offset) {
-  do ++offset;
-  while (offset < text.size() && isContinuationByte(text[offset]));
-  return offset;
-}
-
 }  // namespace
 
 TextLayout::TextLayout(const TextField& field, TextMeasure& measure) : field_(field), measure_(measure) {

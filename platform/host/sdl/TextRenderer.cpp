@@ -17,15 +17,6 @@ SDL_Color colorOf(const TextFormat& format) {
 
 int pixels(double value) { return static_cast<int>(std::lround(value)); }
 
-// The byte offset of character `count` of the UTF-8 `text` from `begin`.
-size_t afterCharacters(const std::string& text, size_t begin, int count) {
-  size_t at = begin;
-  for (; at < text.size() && count > 0; --count)
-    do ++at;
-    while (at < text.size() && isContinuationByte(text[at]));
-  return at;
-}
-
 }  // namespace
 
 TextImage TextRenderer::render(const TextField& field) {
@@ -74,12 +65,12 @@ std::optional<TextRenderer::Part> TextRenderer::visiblePart(const std::string& t
   if (left >= 0 && left + width <= fieldWidth) return Part{text, left};
   size_t begin = 0;
   if (left < 0) {
-    begin = afterCharacters(text, 0, charactersWithin(font, text, -left));
+    begin = lengthOfCharacters(text, charactersWithin(font, text, -left));
     left += textWidth(font, text.substr(0, begin));
   }
   std::string rest = text.substr(begin);
   // The characters that fit, and the one that the field's edge cuts.
-  size_t end = afterCharacters(rest, 0, charactersWithin(font, rest, fieldWidth - left) + 1);
+  size_t end = lengthOfCharacters(rest, charactersWithin(font, rest, fieldWidth - left) + 1);
   return Part{rest.substr(0, end), left};
 }
 

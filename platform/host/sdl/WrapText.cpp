@@ -8,14 +8,6 @@ namespace fl {
 
 namespace {
 
-// The byte length of the first `count` characters of `text`.
-size_t prefixLength(std::string_view text, size_t count) {
-  size_t end = 0;
-  for (; end < text.size(); ++end)
-    if (!isContinuationByte(text[end]) && count-- == 0) break;
-  return end;
-}
-
 // Appends one line of `text` (no line feeds in it) to `out`, wrapped.
 void wrapLine(std::string_view line, size_t lineLength, std::string& out) {
   size_t used = 0;  // characters on the output's current line
@@ -29,7 +21,7 @@ void wrapLine(std::string_view line, size_t lineLength, std::string& out) {
     } else {
       if (begin > 0) out += '\n';
       for (; length > lineLength; length -= lineLength) {
-        size_t cut = prefixLength(word, lineLength);
+        size_t cut = lengthOfCharacters(word, lineLength);
         out.append(word.substr(0, cut)).append("\n");
         word.remove_prefix(cut);
       }

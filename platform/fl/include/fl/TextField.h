@@ -76,8 +76,6 @@ class TextField : public DisplayObject {
   bool applyEditingKey(int keyCode);
 
  private:
-  size_t previousBoundary(size_t offset) const;
-  size_t nextBoundary(size_t offset) const;
 
   // Everything that decides what the field shows.
   struct Look {

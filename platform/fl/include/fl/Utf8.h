@@ -16,4 +16,27 @@ inline size_t characterCount(std::string_view text) {
   return count;
 }
 
+// The character boundary after byte offset `offset` of `text` (its end at
+// most), and the one before it (0 at least).
+inline size_t nextBoundary(std::string_view text, size_t offset) {
+  if (offset >= text.size()) return text.size();
+  do ++offset;
+  while (offset < text.size() && isContinuationByte(text[offset]));
+  return offset;
+}
+inline size_t previousBoundary(std::string_view text, size_t offset) {
+  if (offset == 0) return 0;
+  do --offset;
+  while (offset > 0 && isContinuationByte(text[offset]));
+  return offset;
+}
+
+// The byte length of the first `count` characters of `text` (all of it when
+// it has fewer).
+inline size_t lengthOfCharacters(std::string_view text, size_t count) {
+  size_t end = 0;
+  for (; count > 0 && end < text.size(); --count) end = nextBoundary(text, end);
+  return end;
+}
+
 }  // namespace fl
