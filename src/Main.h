@@ -239,8 +239,6 @@ class Main : public fl::Sprite {
   void writeNickname();
   int readKeyMap();
   void loadTones();
-  // The stimulus pictures by the stimulus code that shows each.
-  std::vector<std::pair<std::string, std::shared_ptr<fl::SVG>>> stimulusPictures() const;
   void prepareStimulusPictures();
   void createMessageFields();
   void buildResponseBoxes(int count);

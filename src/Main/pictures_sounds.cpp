@@ -12,6 +12,12 @@ std::shared_ptr<fl::SVG> picture(const std::string& id) { return fl::SVG::parse(
 
 std::shared_ptr<fl::Sound> sound(const std::string& id) { return fl::Assets::getSound(id); }
 
+// The field of each stimulus picture, in the order of kPictureCodes.
+constexpr std::shared_ptr<fl::SVG> Main::*kStimulusPictures[] = {
+    &Main::stim1,  &Main::stim2,  &Main::stim3,    &Main::stim4,    &Main::stim11,   &Main::stim12,
+    &Main::stim13, &Main::stim14, &Main::stim1001, &Main::stim1002, &Main::stim1003, &Main::stim1004};
+static_assert(std::size(kStimulusPictures) == kPictureCodes.size());
+
 }  // namespace
 
 // The pictures and sounds that are field defaults, in reverse declaration
@@ -47,21 +53,11 @@ void Main::loadTones() {
   for (int i = 1; i <= 8; ++i) tone.set(i, sound("audio/orch" + toText(i) + ".wav"));
 }
 
-std::vector<std::pair<std::string, std::shared_ptr<fl::SVG>>> Main::stimulusPictures() const {
-  // In the order of kPictureCodes.
-  const std::shared_ptr<fl::SVG> pictures[] = {stim1,  stim2,  stim3,    stim4,    stim11,   stim12,
-                                               stim13, stim14, stim1001, stim1002, stim1003, stim1004};
-  static_assert(std::size(pictures) == kPictureCodes.size());
-  std::vector<std::pair<std::string, std::shared_ptr<fl::SVG>>> byCode;
-  for (size_t i = 0; i < kPictureCodes.size(); ++i) byCode.emplace_back(kPictureCodes[i], pictures[i]);
-  return byCode;
-}
-
 // Each stimulus picture is drawn once at the stimulus size when the layout is
 // known, so that no trial's picture waits for its first drawing after the
 // trial's start time is taken.
 void Main::prepareStimulusPictures() {
-  for (const auto& [code, svg] : stimulusPictures()) svg->prepare(stimWidth, stimHeight);
+  for (auto picture : kStimulusPictures) (this->*picture)->prepare(stimWidth, stimHeight);
 }
 
 // A new shape holding the picture of the current row's stimulus code, chosen
@@ -69,9 +65,9 @@ void Main::prepareStimulusPictures() {
 std::shared_ptr<fl::Shape> Main::showSVG(int32_t, const std::shared_ptr<fl::Shape>&) {
   auto shape = std::make_shared<fl::Shape>();
   Value code = tFile.stimulus.get(trialFileLine);
-  for (const auto& [text, svg] : stimulusPictures()) {
-    if (!isText(code, text)) continue;
-    svg->render(shape->graphics(), stimX, stimY, stimWidth, stimHeight);
+  for (size_t i = 0; i < kPictureCodes.size(); ++i) {
+    if (!isText(code, std::string(kPictureCodes[i]))) continue;
+    (this->*kStimulusPictures[i])->render(shape->graphics(), stimX, stimY, stimWidth, stimHeight);
     break;
   }
   return shape;
