@@ -146,6 +146,14 @@ end_by_signal() {
   [ "$status" -eq "$expected" ] || fail "SIG$name ended the program with status $status, not $expected"
 }
 
+# `path` (in the experiment folder) holds only whole data lines: each ended by
+# a line feed, with its 15 TAB-separated fields.
+expect_whole_lines() {
+  local path=$1
+  [ -z "$(tail -c 1 "$FOLDER/$path")" ] || fail "$path ends with part of a line: $(tail -n 1 "$FOLDER/$path")"
+  awk -F'\t' 'NR > 1 && NF != 15 { exit 1 }' "$FOLDER/$path" || fail "$path has a line without 15 fields"
+}
+
 # Prints the program's own window, which SDL marks with the program's pid.
 program_window_found() {
   program_running || fail "the program ended before its window appeared"

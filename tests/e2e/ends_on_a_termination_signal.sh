@@ -24,9 +24,7 @@ wait_for_trial
 press_and_record a 1
 press_and_record a 2
 expect_ended_by TERM "Ended by SIGTERM: session 001 was interrupted; data/001.dat holds its lines recorded until then"
-readonly DATA_FILE=$FOLDER/data/001.dat
-[ -z "$(tail -c 1 "$DATA_FILE")" ] || fail "data/001.dat ends with part of a line: $(tail -n 1 "$DATA_FILE")"
-awk -F'\t' 'NR > 1 && NF != 15 { exit 1 }' "$DATA_FILE" || fail "data/001.dat has a line without 15 fields"
+expect_whole_lines data/001.dat
 [ "$(data_lines)" -eq 2 ] || fail "data/001.dat has $(data_lines) data lines, not 2"
 
 readonly NOT_STARTED="no session had started, so no data file was made"

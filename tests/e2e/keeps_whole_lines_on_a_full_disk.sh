@@ -36,8 +36,6 @@ done
 expect_error_exit "on the full disk"
 grep -q 'data/001.dat' "$work/stderr" || fail "the error does not name data/001.dat"
 
-readonly DATA_FILE=$DATA/001.dat
-[ -z "$(tail -c 1 "$DATA_FILE")" ] || fail "data/001.dat ends with part of a line: $(tail -n 1 "$DATA_FILE")"
-awk -F'\t' 'NR > 1 && NF != 15 { exit 1 }' "$DATA_FILE" || fail "data/001.dat has a line without 15 fields"
+expect_whole_lines data/001.dat
 [ "$(data_lines)" -ge 2 ] || fail "the lines written before the disk filled up are gone"
 echo "PASS"
