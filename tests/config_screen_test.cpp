@@ -282,19 +282,30 @@ TEST(ConfigScreen, AFailedWriteLeavesTheOldConfigurationWhole) {
 TEST(ConfigScreen, ThePauseKeysAndAFocusLossDoNotPauseIt) {
   ConfigScreenRun screen;
   Main& task = screen.task;
-  screen.run.host.stage().setFocus(task.inputFieldDisplayWidth.get());
+  fl::TestHost& host = screen.run.host;
+  host.stage().setFocus(task.inputFieldDisplayWidth.get());
   task.inputFieldDisplayWidth->moveCaretEnd();
-  screen.run.host.key(fl::Keyboard::BACKSPACE);
-  screen.run.host.key(fl::Keyboard::CAPS_LOCK);
-  screen.run.host.loseFocus();
-  screen.run.host.frame();
-  screen.run.host.gainFocus();
-  EXPECT_EQ(task.currentState, State::ConfigScreen);
-  EXPECT_EQ(task.timingMessageField->text(), "") << "no pause text";
-  screen.run.host.type("5");
+  // Checked after each event: a second pause key would end a pause that the
+  // first began.
+  auto expectNoPause = [&](const std::string& after) {
+    EXPECT_EQ(task.currentState, State::ConfigScreen) << after;
+    host.frame();
+    EXPECT_EQ(task.currentState, State::ConfigScreen) << after << ", then a frame";
+    EXPECT_EQ(task.timingMessageField->text(), "") << after << ": no pause text";
+  };
+  host.key(fl::Keyboard::BACKSPACE);
+  expectNoPause("Backspace");
+  EXPECT_EQ(task.inputFieldDisplayWidth->text(), "29.") << "Backspace edits the field";
+  host.key(fl::Keyboard::CAPS_LOCK);
+  expectNoPause("CapsLock");
+  host.loseFocus();
+  expectNoPause("a focus loss");
+  host.gainFocus();
+  expectNoPause("a focus gain");
+  host.type("5");
   EXPECT_EQ(task.inputFieldDisplayWidth->text(), "29.5");
   screen.escape();
-  EXPECT_EQ(screen.run.host.exitCode, 0);
+  EXPECT_EQ(host.exitCode, 0);
   EXPECT_EQ(screen.savedConfig(), kConfigHeader + "000\tAnon\t18\tF\tR\t29.5\t16.7\tEN\tY");
 }
 

@@ -200,7 +200,10 @@ expect_error_exit() {
 # Presses `key...` in the program's window `$window`.
 press() { xdotool key --window "$window" "$@"; }
 
-screen_digest() { xwd -root -silent | md5sum | cut -d' ' -f1; }
+# The digest of the screen's pixels, the last bytes of xwd's dump (32 bits
+# each): its header's colour map holds pad bytes that xwd leaves unset, which
+# would make one unchanged screen give several digests.
+screen_digest() { xwd -root -silent | tail -c $((SCREEN_WIDTH * SCREEN_HEIGHT * 4)) | md5sum | cut -d' ' -f1; }
 
 # Microseconds since the epoch.
 microseconds() { echo "${EPOCHREALTIME//[!0-9]/}"; }
