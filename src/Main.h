@@ -69,6 +69,10 @@ class Main : public fl::Sprite {
   // row, counting a trial for it, which the next finger check takes back; an
   // early end counts none.
   bool separatorCounted = false;
+  // The block that ended last keeps its time in data/bt.dat. Judged once, at
+  // the block's end, it also decides whether the rest announces a new
+  // personal best, so that no record is announced for a time not kept.
+  bool blockTimeKept = false;
 
   // Fields, in the order of the task's field table.
   bool debugFlag = false;

@@ -32,9 +32,10 @@ inline constexpr std::array<std::string_view, 12> kPictureCodes = {"1",  "2",  "
 // has unset cells).
 // A separator row opens a block: its stimulus is exactly "-".
 bool isSeparatorRow(const TrialFile& table, int row);
-// A learning row is assessed for the accuracy criterion: "true" or "t".
+// A learning row is assessed for the accuracy criterion: "true" or "t", in
+// any letter case ("TRUE", "True", "T").
 bool isLearningRow(const TrialFile& table, int row);
-// A row without assessment: "false" or "f".
+// A row without assessment: "false" or "f", in any letter case.
 bool isUnassessedRow(const TrialFile& table, int row);
 // A rapid-response row by the text test: its onset is exactly "999".
 bool hasRapidResponseOnset(const TrialFile& table, int row);

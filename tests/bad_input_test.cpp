@@ -481,6 +481,7 @@ TEST(SessionSetup, WhatASessionCannotRunIsRefusedBeforeItsDataFile) {
     const char* name;
     Files files;
     std::vector<std::string> refusal;  // parts of the error; none when the session starts
+    std::vector<std::string> misleading = {};  // parts that the error must not hold
   } cases[] = {
       // The key map: four different codes for buttons 1 to 4 that keys give,
       // none of them a pause key.
@@ -538,6 +539,19 @@ TEST(SessionSetup, WhatASessionCannotRunIsRefusedBeforeItsDataFile) {
       {"a header row with spaces", trialFile("phase accAssessment stimulus targetButton onset\n" + trials),
        {"tfiles/001.tfl, row 1", "must be a separator row", "it has no stimulus cell"}},
 
+      // A spreadsheet's export with semicolons between its cells or quotes
+      // around them.
+      {"semicolons between the cells", trialFile("1;-;-;-;-\n1;false;1;1;999\n"),
+       {"tfiles/001.tfl, row 1", "it has no stimulus cell", "';' between its cells", "save it with TABs"},
+       {"header row"}},
+      {"quoted cells", trialFile("\"1\",\"-\",\"-\",\"-\",\"-\"\n\"1\",\"false\",\"1\",\"1\",\"999\"\n"),
+       {"tfiles/001.tfl, row 1", "'\"' around them", "save it with TABs (or commas) between the cells and no quotes"},
+       {"header row"}},
+      {"a quoted stimulus in a later row", trialFile(trials + "1\tfalse\t\"2\"\t2\t999\n"),
+       {"tfiles/001.tfl, row 3", "names no picture", "'\"' around them"}},
+      {"no note without semicolons or quotes", trialFile(kSeparator + "1\tfalse\t01\t1\t999\n"), {"row 2", "\"01\""},
+       {"spreadsheet's export"}},
+
       // Blank rows: blank lines may only end the table.
       {"a blank row in a timed block", trialFile(kSeparator + "1\tfalse\t1\t2\t0.8\n\n1\tfalse\t2\t2\t0.8\n"),
        {"tfiles/001.tfl, row 3", "this row is blank"}},
@@ -577,6 +591,19 @@ TEST(SessionSetup, WhatASessionCannotRunIsRefusedBeforeItsDataFile) {
       {"stimulus 1005", trialFile(trials + "1\tfalse\t1005\t1\t999\n"), {"row 3", "stimulus \"1005\""}},
       {"an emptied stimulus cell, which the TABs around it close", trialFile(kSeparator + "1\tfalse\t\t1\t999\n"),
        {"row 2", "it has 4 cells"}},
+
+      // Assessments: true or false (or t, f), in any letter case, as
+      // spreadsheets save their booleans.
+      {"a spreadsheet's TRUE and FALSE",
+       trialFile(kSeparator + "1\tTRUE\t1\t1\t999\n1\tTrue\t2\t2\t999\n1\tT\t3\t3\t999\n-\t-\t-\t-\t-\n" +
+                 "2\tFALSE\t1\t1\t999\n2\tFalse\t1\t1\t999\n2\tF\t1\t1\t999\n2\tf\t1\t1\t999\n2\tfalse\t1\t1\t999\n"),
+       {}},
+      {"assessment yes", trialFile(kSeparator + "1\tyes\t1\t1\t999\n"),
+       {"tfiles/001.tfl, row 2", "accAssessment \"yes\" is neither true nor false"}},
+      {"assessment 1", trialFile(trials + "1\t1\t1\t1\t999\n"), {"tfiles/001.tfl, row 3", "accAssessment \"1\""}},
+      {"assessment with a leading space", trialFile(kSeparator + "1\t true\t1\t1\t0.8\n"),
+       {"row 2", "accAssessment \" true\""}},
+      {"assessment - on a trial row", trialFile(kSeparator + "1\t-\t1\t1\t0.8\n"), {"row 2", "accAssessment \"-\""}},
 
       // Targets in a block that runs the rapid-response loop.
       {"rapid-response target 5", trialFile(trials + "1\tfalse\t2\t5\t999\n"),
@@ -641,6 +668,7 @@ TEST(SessionSetup, WhatASessionCannotRunIsRefusedBeforeItsDataFile) {
       continue;
     }
     for (const auto& part : c.refusal) EXPECT_TRUE(holds(*refusal, part)) << *refusal;
+    for (const auto& part : c.misleading) EXPECT_FALSE(holds(*refusal, part)) << *refusal;
   }
 }
 

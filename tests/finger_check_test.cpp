@@ -272,6 +272,8 @@ TEST(PhaseScreen, TextFollowsTheBlocksFirstTrialAndCredit) {
       {"forced hands", "2", "1\tfalse\t1001\t1\t1.2", "-", "Forced \"hands\". Press \"any\" key."},
       {"learning row with credit before the first rest", "2", "1\ttrue\t3\t1\t0.8", "-",
        "Learn this. Earn - each. Press \"any\" key."},
+      {"a spreadsheet's TRUE is a learning row", "-", "1\tTRUE\t3\t1\t999", "-", "Learn \"this\". Press \"any\" key."},
+      {"T is a learning row", "-", "1\tT\t3\t1\t999", "-", "Learn \"this\". Press \"any\" key."},
       {"credit increment loaded", "5", "1\tfalse\t3\t1\t999", int32_t{5},
        "Rapid symbols. Earn 5 each. Press \"any\" key."},
       {"no credit keeps its quotes", "0", "1\tfalse\t3\t1\t999", "-",

@@ -309,7 +309,9 @@ TEST(RapidTrials, BlockEndAtASeparatorResetsTheWindowAndStartsTheRest) {
   EXPECT_FALSE(session.shows(task.boxPressed.get(2)));
 }
 
-TEST(RapidTrials, BlockTimeLineOnlyForRapidSymbolBlocksWithoutAssessment) {
+// The one rule that decides whether a block keeps its time also decides
+// whether the rest announces it as a new personal best (there is none yet).
+TEST(RapidTrials, BlockTimeLineAndRecordOnlyForRapidSymbolBlocksWithoutAssessment) {
   const struct {
     const char* name;
     std::string trials;
@@ -318,7 +320,11 @@ TEST(RapidTrials, BlockTimeLineOnlyForRapidSymbolBlocksWithoutAssessment) {
   } cases[] = {
       {"separator after an unassessed block", kSeparator + rapidRows({1, 1}) + kSeparator + rapidRow(1), 2, true},
       {"\"f\" counts as unassessed", kSeparator + rapidRow(1, "f") + rapidRow(1) + kSeparator + rapidRow(1), 2, true},
+      {"a spreadsheet's FALSE counts as unassessed",
+       kSeparator + rapidRow(1, "FALSE") + rapidRow(1, "FALSE") + kSeparator + rapidRow(1), 2, true},
       {"learning block", kSeparator + rapidRow(1, "true") + rapidRow(1) + kSeparator + rapidRow(1), 2, false},
+      {"a spreadsheet's TRUE is a learning block",
+       kSeparator + rapidRow(1, "TRUE") + rapidRow(1, "TRUE") + kSeparator + rapidRow(1), 2, false},
       {"hand pictures", kSeparator + "1\tfalse\t1001\t1\t999\n" + rapidRow(1) + kSeparator + rapidRow(1), 2, false},
       {"second-to-last row not \"999\"",
        kSeparator + rapidRow(1) + "1\tfalse\t1\t1\t999.0\n" + rapidRow(1) + kSeparator + rapidRow(1), 3, false},
@@ -337,6 +343,10 @@ TEST(RapidTrials, BlockTimeLineOnlyForRapidSymbolBlocksWithoutAssessment) {
     ASSERT_EQ(session.task.currentState, State::Rest);
     std::string lines = session.run.folder.read("data/bt.dat");  // read while the task still holds the file
     EXPECT_EQ(lines.empty(), !written) << lines;
+    EXPECT_EQ(session.task.PBFlag, written) << "a record only for a time that is kept";
+    int recordTones = 0;
+    for (const auto& sound : session.run.host.sounds) recordTones += sound.name == "audio/newPB.wav";
+    EXPECT_EQ(recordTones, written ? 1 : 0);
   }
 }
 

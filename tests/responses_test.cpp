@@ -239,36 +239,41 @@ TEST(Responses, TargetCellBecomesItsIntegerAtTheFirstResponseKey) {
 
 // The rest after the early end shows the learning block's own time; no
 // block time is kept for it, and no trial is counted for a separator row.
+// Learning rows are marked true in any letter case, as spreadsheets save it.
 TEST(Responses, FullAccuracyWindowEndsALearningBlockEarly) {
-  std::string trials = kSeparator;
-  for (int row = 0; row < 24; ++row) trials += "1\ttrue\t1\t" + std::to_string(row % 4 + 1) + "\t999\n";
-  trials += "-\t-\t-\t-\t-\n1\tfalse\t1\t1\t999\n";
-  Session session(trials);
-  Main& task = session.task;
-  task.PBTime = 50;
-  task.blockDuration = 42;  // an earlier block's
-  session.run.host.advance(1000);
-  task.currentState = State::InitialWait;
-  task.startTime = session.seconds();
-  session.after(3000);
-  for (int trial = 1; trial <= 20; ++trial) {
-    session.after(301);
-    ASSERT_EQ(task.currentState, State::StimulusWait) << "trial " << trial;
-    session.press((trial - 1) % 4 + 1);
+  for (const char* learning : {"true", "TRUE", "T"}) {
+    SCOPED_TRACE(learning);
+    std::string trials = kSeparator;
+    for (int row = 0; row < 24; ++row)
+      trials += std::string("1\t") + learning + "\t1\t" + std::to_string(row % 4 + 1) + "\t999\n";
+    trials += "-\t-\t-\t-\t-\n1\tfalse\t1\t1\t999\n";
+    Session session(trials);
+    Main& task = session.task;
+    task.PBTime = 50;
+    task.blockDuration = 42;  // an earlier block's
+    session.run.host.advance(1000);
+    task.currentState = State::InitialWait;
+    task.startTime = session.seconds();
+    session.after(3000);
+    for (int trial = 1; trial <= 20; ++trial) {
+      session.after(301);
+      ASSERT_EQ(task.currentState, State::StimulusWait) << "trial " << trial;
+      session.press((trial - 1) % 4 + 1);
+    }
+    EXPECT_EQ(task.currentState, State::Rest);
+    EXPECT_EQ(task.trialFileLine, 26) << "the rows left in the block are skipped";
+    EXPECT_EQ(task.trial, 20);
+    EXPECT_FALSE(task.separatorCounted);
+    EXPECT_EQ(task.restStartTime, session.seconds());
+    EXPECT_EQ(task.blockDuration, 20 * 0.301) << "from the countdown's end to the criterion's press";
+    session.after(10);
+    EXPECT_NE(task.messageField->text().find("This block: 6.02 s"), std::string::npos) << task.messageField->text();
+    EXPECT_EQ(task.accuracyArray, AccuracyWindow(4, std::vector<int32_t>(5, 0)));
+    EXPECT_FALSE(session.shows(task.svgStimulus));
+    EXPECT_FALSE(session.shows(task.boxPressed.get(4)));
+    EXPECT_EQ(session.dataLines().size(), 20u);
+    EXPECT_EQ(session.run.folder.read("data/bt.dat"), "") << "an early end keeps no block time";
   }
-  EXPECT_EQ(task.currentState, State::Rest);
-  EXPECT_EQ(task.trialFileLine, 26) << "the rows left in the block are skipped";
-  EXPECT_EQ(task.trial, 20);
-  EXPECT_FALSE(task.separatorCounted);
-  EXPECT_EQ(task.restStartTime, session.seconds());
-  EXPECT_EQ(task.blockDuration, 20 * 0.301) << "from the countdown's end to the criterion's press";
-  session.after(10);
-  EXPECT_NE(task.messageField->text().find("This block: 6.02 s"), std::string::npos) << task.messageField->text();
-  EXPECT_EQ(task.accuracyArray, AccuracyWindow(4, std::vector<int32_t>(5, 0)));
-  EXPECT_FALSE(session.shows(task.svgStimulus));
-  EXPECT_FALSE(session.shows(task.boxPressed.get(4)));
-  EXPECT_EQ(session.dataLines().size(), 20u);
-  EXPECT_EQ(session.run.folder.read("data/bt.dat"), "") << "an early end keeps no block time";
 }
 
 TEST(Responses, EarlyEndOfTheLastBlockStopsAtTheTableEnd) {

@@ -54,11 +54,13 @@ struct RestRun {
   double seconds() const { return run.host.nowMilliseconds() / 1000.0; }
 
   // The rest after block `block`, which ended at row `row` and took
-  // `blockDuration` seconds, as a block end enters it.
-  void enterRest(int block, int row, double blockDuration) {
+  // `blockDuration` seconds, as a block end enters it. The blocks of kTrials
+  // keep their times.
+  void enterRest(int block, int row, double blockDuration, bool blockTimeKept = true) {
     task.block = block;
     task.trialFileLine = row;
     task.blockDuration = blockDuration;
+    task.blockTimeKept = blockTimeKept;
     task.restStartTime = seconds();
     task.currentState = State::Rest;
     restStart_ = run.host.nowMilliseconds();
@@ -171,37 +173,27 @@ TEST(Rest, NewPersonalBestIsRoundedShownForThreeSecondsAndPlaysItsToneOnce) {
   EXPECT_EQ(rest.run.host.sounds.back().volume, 0.4);
 }
 
-TEST(Rest, OnlyAFasterUnassessedRapidSymbolBlockIsANewBest) {
-  // The cells of row r - 2, the block's second-to-last trial.
+// Whether a block keeps its time was judged at its end (blockTimeKept); the
+// rest announces a new best only for a faster block whose time is kept.
+TEST(Rest, OnlyAFasterBlockWhoseTimeIsKeptIsANewBest) {
   const struct {
     const char* name;
     double PBTime;
-    const char* stimulus;
-    const char* onset;
-    const char* assessment;
+    bool blockTimeKept;
     bool newBest;
   } cases[] = {
-      {"faster", 50, "2", "999", "false", true},
-      {"\"f\" is no assessment either", 50, "2", "999", "f", true},
-      {"an equal time is no new best", 45.5, "2", "999", "false", false},
-      {"slower", 40, "2", "999", "false", false},
-      {"symbol code 999", 50, "999", "999", "false", true},
-      {"hand picture", 50, "1001", "999", "false", false},
-      {"the onset is read as an integer", 50, "2", "999.5", "false", true},
-      {"timed-response row", 50, "2", "2.5", "false", false},
-      {"learning row", 50, "2", "999", "true", false},
-      {"the assessment is compared exactly", 50, "2", "999", "False", false},
+      {"faster", 50, true, true},
+      {"an equal time is no new best", 45.5, true, false},
+      {"slower", 40, true, false},
+      {"faster, but its time is not kept", 50, false, false},
+      {"the first best", kNoBest, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     RestRun rest;
     Main& task = rest.task;
-    int row = kSecondSeparator - 2;
-    task.tFile.stimulus.set(row, c.stimulus);
-    task.tFile.onset.set(row, c.onset);
-    task.tFile.accAssessment.set(row, c.assessment);
     task.PBTime = c.PBTime;
-    rest.enterRest(1, kSecondSeparator, 45.5);
+    rest.enterRest(1, kSecondSeparator, 45.5, c.blockTimeKept);
     rest.frameAt(0);
     rest.frameAt(100);
     EXPECT_EQ(task.PBFlag, c.newBest);

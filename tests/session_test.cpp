@@ -78,6 +78,16 @@ struct Participant {
     bool left = task.config.hand == "L";
     for (int finger = 1; finger <= 4; ++finger) press(kButtonKey[left ? 5 - finger : finger]);
   }
+  // Answers every rapid-response trial of the block right, 350 ms after its
+  // picture, until the block ends.
+  void answerEveryTrialUntilTheRest() {
+    for (;;) {
+      waitUntil([&] { return task.currentState == State::StimulusWait || task.currentState == State::Rest; });
+      if (task.currentState == State::Rest) return;
+      run.host.advance(350);
+      press(kButtonKey[cellInteger(task.tFile.targetButton.get(task.trialFileLine))]);
+    }
+  }
 
   std::vector<std::vector<std::string>> dataLines() const {
     std::vector<std::vector<std::string>> lines;
@@ -223,12 +233,7 @@ TEST(Session, AFastLearnerGoesOnFromTheSamplesLearningBlockThroughEveryBlockToTh
         ASSERT_EQ(task.currentState, State::Rest);
         continue;
       }
-      for (;;) {
-        p.waitUntil([&] { return task.currentState == State::StimulusWait || task.currentState == State::Rest; });
-        if (task.currentState == State::Rest) break;
-        p.run.host.advance(350);
-        p.press(kButtonKey[cellInteger(task.tFile.targetButton.get(task.trialFileLine))]);
-      }
+      p.answerEveryTrialUntilTheRest();
     }
     EXPECT_EQ(phaseScreens, std::vector<bool>({true, true, true, true}));
     p.wait(100);
@@ -258,6 +263,44 @@ TEST(Session, AFastLearnerGoesOnFromTheSamplesLearningBlockThroughEveryBlockToTh
     EXPECT_EQ(std::count(names.begin(), names.end(), "audio/taskchange.wav"), std::string(hand) == "L" ? 4 : 0)
         << "the left hand hears the task change at each phase screen";
   }
+}
+
+// Block 1 ends on its separator row, whose trial the next finger check takes
+// back; block 2 is a learning block whose last rows are not assessed, and its
+// early end goes on at block 3's separator row. The early end counts no trial
+// for a separator row, so no Trial number repeats, and it keeps no block
+// time, so no record is announced for it: only block 3, at the end of the
+// table, keeps its time and is the first personal best.
+TEST(Session, AnEarlyEndAfterABlockEndedOnItsSeparatorRepeatsNoTrialAndAnnouncesNoRecord) {
+  std::string trials = "1\t-\t-\t-\t-\n";
+  for (int row = 0; row < 5; ++row) trials += "1\tfalse\t1001\t1\t999\n";  // hand pictures keep no time
+  trials += "-\t-\t-\t-\t-\n";
+  for (int row = 0; row < 20; ++row) trials += "0\ttrue\t1\t" + std::to_string(row % 4 + 1) + "\t999\n";
+  trials += "0\tfalse\t2\t2\t999\n0\tfalse\t2\t2\t999\n-\t-\t-\t-\t-\n";
+  for (int row = 0; row < 5; ++row) trials += "0\tfalse\t3\t3\t999\n";
+  Participant p(trials, [](const ExperimentFolder& folder) { folder.write("debug.txt", ""); });
+  Main& task = p.task;
+  p.startSession();
+  for (int block = 1; block <= 3; ++block) {
+    SCOPED_TRACE(block);
+    p.waitUntil([&] { return task.currentState == State::Instructions; });
+    p.wait(10);
+    p.checkFingers();
+    if (task.currentState == State::PhaseScreen) p.press(fl::Keyboard::SPACE);
+    p.answerEveryTrialUntilTheRest();
+  }
+  std::map<std::string, int> linesPerBlock;
+  int previousTrial = 0;
+  for (const auto& line : p.dataLines()) {
+    ++linesPerBlock[line.at(2)];
+    EXPECT_GT(std::stoi(line.at(4)), previousTrial) << "a Trial number once only";
+    previousTrial = std::stoi(line.at(4));
+  }
+  EXPECT_EQ(linesPerBlock, (std::map<std::string, int>{{"1", 5}, {"2", 20}, {"3", 5}})) << "block 2 ended early";
+  std::string blockTimes = p.run.folder.read("data/bt.dat");
+  EXPECT_EQ(std::count(blockTimes.begin(), blockTimes.end(), '\n'), 1) << "block 3's time";
+  auto names = p.soundNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "audio/newPB.wav"), 1) << "block 3 is the only record";
 }
 
 // An editor's extra line ends leave blank lines at the end of a trial file;

@@ -127,7 +127,9 @@ TEST(TrialFile, AMissingTrialFileIsAnErrorNamingItsPath) {
   }
 }
 
-TEST(TrialRows, RowKindsFollowTheExactTextOfTheirCells) {
+// The assessment is read in any letter case, as spreadsheets save their
+// booleans (TRUE, FALSE); every other cell is compared as exact text.
+TEST(TrialRows, RowKindsFollowTheTextOfTheirCells) {
   const struct {
     Value accAssessment, stimulus, onset;
     bool separator, learning, unassessed, rapid;
@@ -136,8 +138,16 @@ TEST(TrialRows, RowKindsFollowTheExactTextOfTheirCells) {
       {std::string("t"), std::string("2"), std::string("0.8"), false, true, false, false},
       {std::string("false"), std::string("1001"), std::string("999"), false, false, true, true},
       {std::string("f"), std::string("3"), std::string("999.0"), false, false, true, false},
-      {std::string("True"), std::string("3"), std::string(" 999"), false, false, false, false},
-      {std::string("F"), std::string("3"), std::string("999 "), false, false, false, false},
+      {std::string("True"), std::string("3"), std::string(" 999"), false, true, false, false},
+      {std::string("F"), std::string("3"), std::string("999 "), false, false, true, false},
+      {std::string("TRUE"), std::string("1"), std::string("999"), false, true, false, true},
+      {std::string("T"), std::string("1"), std::string("999"), false, true, false, true},
+      {std::string("FALSE"), std::string("1"), std::string("999"), false, false, true, true},
+      {std::string("fAlSe"), std::string("1"), std::string("999"), false, false, true, true},
+      {std::string(" true"), std::string("1"), std::string("999"), false, false, false, true},
+      {std::string("tr"), std::string("1"), std::string("999"), false, false, false, true},
+      {std::string("yes"), std::string("1"), std::string("999"), false, false, false, true},
+      {std::string("1"), std::string("1"), std::string("999"), false, false, false, true},
       {std::string("-"), std::string("-"), std::string("-"), true, false, false, false},
       {std::string("0"), std::string("-"), Value(), true, false, false, false},
       {std::string("2"), std::string(" -"), Value(), false, false, false, false},

@@ -72,7 +72,8 @@ void Main::endRapidBlock() {
   blockDuration = now() - blockStartTime;
   separatorCounted = trialFileLine < lineNum;  // a row before the table's end ends a block only as a separator
   if (separatorCounted) resetAccuracyWindow();
-  if (blockTimeQualifies()) blockTimeFile.appendLine(toText(blockDuration) + "\n");
+  blockTimeKept = blockTimeQualifies();
+  if (blockTimeKept) blockTimeFile.appendLine(toText(blockDuration) + "\n");
   currentState = State::Rest;
 }
 

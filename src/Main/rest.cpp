@@ -62,13 +62,9 @@ void Main::takeCreditIncrement() {
     creditIncrement = toInteger(cellNumber(cell));
 }
 
-// Only a faster rapid-response block of symbol pictures without assessment
-// counts; its second-to-last row decides. An equal time is no new best.
-bool Main::isNewPersonalBest() const {
-  int row = trialFileLine - 2;
-  return PBTime > blockDuration && cellInteger(tFile.stimulus.get(row)) < 1000 &&
-         cellInteger(tFile.onset.get(row)) == 999 && isUnassessedRow(tFile, row);
-}
+// Only a faster block whose time data/bt.dat keeps counts, as its end judged
+// it. An equal time is no new best.
+bool Main::isNewPersonalBest() const { return blockTimeKept && PBTime > blockDuration; }
 
 void Main::recordPersonalBest() {
   PBTime = roundFloat(blockDuration);

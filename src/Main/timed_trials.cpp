@@ -42,6 +42,7 @@ void Main::endTimedBlock() {
   restStartTime = now();
   blockDuration = now() - blockStartTime;
   separatorCounted = true;
+  blockTimeKept = false;
   currentState = State::Rest;
   resetAccuracyWindow();
 }

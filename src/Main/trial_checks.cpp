@@ -31,8 +31,20 @@ struct CheckedTable {
   int end;
   std::string path;
 
+  // Semicolons or quotation marks in a row's cells: a spreadsheet's export
+  // with ';' between its cells or '"' around them, which reads as junk.
+  bool looksLikeExport(int row) const {
+    for (const ValueArray* column : {&rows.phase, &rows.accAssessment, &rows.stimulus, &rows.targetButton, &rows.onset})
+      if (cellText(column->get(row)).find_first_of(";\"") != std::string::npos) return true;
+    return false;
+  }
+
   [[noreturn]] void refuse(int row, const std::string& problem) const {
-    throw fl::Error(path + ", row " + toText(row) + ": " + problem);
+    std::string message = path + ", row " + toText(row) + ": " + problem;
+    if (looksLikeExport(row))
+      message += "; the row holds ';' or '\"', so the file looks like a spreadsheet's export with ';' between its "
+                 "cells or '\"' around them: save it with TABs (or commas) between the cells and no quotes";
+    throw fl::Error(message);
   }
 };
 
@@ -108,14 +120,15 @@ void checkFirstRow(const CheckedTable& table) {
   const Value& stimulus = table.rows.stimulus.get(1);
   std::string found =
       isUnset(stimulus) ? "it has no stimulus cell" : "its stimulus is " + fl::quoteValue(cellText(stimulus));
+  if (!table.looksLikeExport(1)) found += " (a header row of column names has no place in a trial file)";
   table.refuse(1, "the first row must be a separator row, whose stimulus is \"-\", as it opens the first block, but " +
-                      found + " (a header row of column names has no place in a trial file)");
+                      found);
 }
 
-// A trial row needs its five cells, a picture and an onset, and in a block
-// that runs the rapid-response loop a target that a button can answer,
-// whatever its own onset: such a trial ends only on its target key. A timed
-// block's trials end on time, so their targets are not checked.
+// A trial row needs its five cells, a picture, an onset and an assessment,
+// and in a block that runs the rapid-response loop a target that a button
+// can answer, whatever its own onset: such a trial ends only on its target
+// key. A timed block's trials end on time, so their targets are not checked.
 void checkTrialRow(const CheckedTable& table, int row, const Block& block) {
   const TrialFile& rows = table.rows;
   if (isBlankRow(rows, row)) refuseBlankRow(table, row);
@@ -129,6 +142,10 @@ void checkTrialRow(const CheckedTable& table, int row, const Block& block) {
     table.refuse(row, "its onset " + fl::quoteValue(cellText(rows.onset.get(row))) +
                           " is no number of seconds (999 for a rapid-response trial, the picture's onset for a "
                           "timed one)");
+  if (!isLearningRow(rows, row) && !isUnassessedRow(rows, row))
+    table.refuse(row, "its accAssessment " + fl::quoteValue(cellText(rows.accAssessment.get(row))) +
+                          " is neither true nor false (true or t marks a learning row, false or f a row without "
+                          "assessment, in any letter case)");
   int deciding = loopDecidingRow(block.opening);
   int32_t target = cellInteger(rows.targetButton.get(row));
   if (hasRapidResponseOnset(rows, deciding) && (target < 1 || target > 4))

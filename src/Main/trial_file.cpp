@@ -1,5 +1,6 @@
 // The session's trial file and the conventions of its rows.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <vector>
 
@@ -61,15 +62,24 @@ std::string trialFilesKept() {
 
 bool isSeparatorRow(const TrialFile& table, int row) { return isText(table.stimulus.get(row), "-"); }
 
-bool isLearningRow(const TrialFile& table, int row) {
-  const Value& cell = table.accAssessment.get(row);
-  return isText(cell, "true") || isText(cell, "t");
+namespace {
+
+// Whether the row's assessment is `word` or its first letter, in any letter
+// case: spreadsheets save their booleans as TRUE and FALSE.
+bool assessmentReads(const TrialFile& table, int row, std::string_view word) {
+  Value cell = table.accAssessment.get(row);
+  const auto* text = std::get_if<std::string>(&cell);
+  if (!text) return false;
+  auto sameLetter = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+  return std::equal(text->begin(), text->end(), word.begin(), word.end(), sameLetter) ||
+         std::equal(text->begin(), text->end(), word.begin(), word.begin() + 1, sameLetter);
 }
 
-bool isUnassessedRow(const TrialFile& table, int row) {
-  const Value& cell = table.accAssessment.get(row);
-  return isText(cell, "false") || isText(cell, "f");
-}
+}  // namespace
+
+bool isLearningRow(const TrialFile& table, int row) { return assessmentReads(table, row, "true"); }
+
+bool isUnassessedRow(const TrialFile& table, int row) { return assessmentReads(table, row, "false"); }
 
 bool hasRapidResponseOnset(const TrialFile& table, int row) { return isText(table.onset.get(row), "999"); }
 
