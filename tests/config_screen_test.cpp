@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Main.h"
 #include "fl/Error.h"
@@ -133,6 +134,20 @@ TEST(ConfigScreen, AClickPutsTheCaretWhereItWasClicked) {
     for (int i = 0; i < c.deletes; ++i) screen.run.host.key(fl::Keyboard::DELETE);
     screen.run.host.type(c.typed);
     EXPECT_EQ(field.text(), c.expected) << "a click " << c.where;
+  }
+}
+
+// Clicked after or before its "R", emptied and typed in, the Hand field
+// shows the typed text as large as before.
+TEST(ConfigScreen, AnEmptiedFieldKeepsItsSizeForTheTextTypedIntoIt) {
+  for (auto [key, clickX] : {std::pair{fl::Keyboard::BACKSPACE, 150.0}, std::pair{fl::Keyboard::DELETE, 1.0}}) {
+    ConfigScreenRun screen;
+    const fl::TextField& hand = *screen.task.inputFieldHand;
+    screen.run.host.click(hand.x() + clickX, hand.y() + 20);
+    screen.run.host.key(key);
+    screen.run.host.type("L");
+    ASSERT_EQ(hand.text(), "L") << "key " << key;
+    EXPECT_EQ(hand.formatAt(0).size, 32) << "key " << key;
   }
 }
 

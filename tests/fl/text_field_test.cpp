@@ -2,6 +2,7 @@
 // characters, as typed names and values on the configuration screen need.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "fl/Keyboard.h"
@@ -21,6 +22,14 @@ std::unique_ptr<fl::TextField> fieldWith(const std::string& text) {
 }
 
 }  // namespace
+
+namespace fl {
+// Failure messages name a format's font, size and colour.
+void PrintTo(const TextFormat& format, std::ostream* out) {
+  *out << format.font.value_or("-") << ' ' << testing::PrintToString(format.size) << ' '
+       << testing::PrintToString(format.color);
+}
+}  // namespace fl
 
 TEST(TextFieldEditing, CaretStepsOverWholeCharacters) {
   auto owned = fieldWith(kMixed);
@@ -70,6 +79,47 @@ TEST(TextFieldEditing, TypedTextGoesInAtTheCaretWithTheFormatBeforeIt) {
   EXPECT_EQ(field.caret(), 4u);
   EXPECT_EQ(field.formatAt(2).size, 32) << "the typed character continues the format before the caret";
   EXPECT_EQ(field.formatAt(4).size, std::nullopt);
+}
+
+// Set up as the configuration screen does: a default format, then size 32
+// applied over the text. Emptied and typed in again, the field keeps the
+// look of the text it held until it is given new text.
+TEST(TextFieldEditing, TextTypedIntoAnEmptiedFieldTakesTheFormatOfTheTextItHeld) {
+  const fl::TextFormat plain("Liberation Sans", 12, 0x000000);
+  fl::TextFormat sized32;
+  sized32.size = 32;
+  const fl::TextFormat large = plain.overlaid(sized32);
+  const fl::TextFormat largeRed = large.overlaid(fl::TextFormat(std::nullopt, std::nullopt, 0xFF0000));
+  const fl::TextFormat serif("Liberation Serif", 14);
+  const struct {
+    const char* how;
+    fl::TextFormat applied;
+    int key;
+    std::function<void(fl::TextField&)> then;
+    fl::TextFormat expected;
+  } cases[] = {
+      {"emptied with Backspace", sized32, fl::Keyboard::BACKSPACE, nullptr, large},
+      {"emptied with Delete", sized32, fl::Keyboard::DELETE, nullptr, large},
+      {"emptied, then coloured", sized32, fl::Keyboard::BACKSPACE,
+       [](fl::TextField& field) { field.setTextColor(0xFF0000); }, largeRed},
+      {"emptied, then given new text", sized32, fl::Keyboard::BACKSPACE,
+       [](fl::TextField& field) { field.setText(""); }, plain},
+      {"in the default format, emptied, then given another default", {}, fl::Keyboard::BACKSPACE,
+       [&](fl::TextField& field) { field.setDefaultTextFormat(serif); }, serif},
+  };
+  for (const auto& c : cases) {
+    auto owned = fieldWith("R\xC3\xA9");  // "Ré"
+    fl::TextField& field = *owned;
+    field.setDefaultTextFormat(plain);
+    field.setTextFormat(c.applied);
+    field.setCaret(c.key == fl::Keyboard::BACKSPACE ? field.text().size() : 0);
+    field.applyEditingKey(c.key);
+    field.applyEditingKey(c.key);
+    ASSERT_EQ(field.text(), "") << c.how;
+    if (c.then) c.then(field);
+    field.insertText("L");
+    EXPECT_EQ(field.formatAt(0), c.expected) << c.how;
+  }
 }
 
 TEST(TextFieldEditing, NewTextKeepsTheCaretOnACharacterBoundary) {

@@ -140,6 +140,23 @@ TEST_F(StageRendererTest, StretchesPicturesToTheirRectangleWithTheirTransparency
   EXPECT_EQ(pixel(110, 45), kWhite);
 }
 
+// A picture prepared at the size it is shown at is rasterized before its
+// first frame, which then only copies it.
+TEST_F(StageRendererTest, APreparedPictureIsShownFromTheCache) {
+  auto picture = fl::SVG::parse(R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="3">
+      <rect width="4" height="3" fill="#ff0000"/></svg>)",
+                                "red");
+  renderer->prepare(picture, 40, 30);
+  EXPECT_EQ(renderer->cachedPictureCount(), 1u) << "prepare rasterized the picture";
+
+  auto shape = std::make_shared<fl::Shape>();
+  picture->render(shape->graphics(), 100, 50, 40, 30);
+  stage.addChild(shape);
+  renderer->draw(stage);
+  EXPECT_EQ(renderer->cachedPictureCount(), 1u) << "the frame rasterized nothing more";
+  EXPECT_EQ(pixel(120, 65), 0xFF0000u);
+}
+
 TEST_F(StageRendererTest, AlignsEachLineWithinTheGutter) {
   auto field = addField("Hi", textFormat(fl::TextFormatAlign::LEFT));
   renderer->draw(stage);

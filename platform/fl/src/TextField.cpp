@@ -21,6 +21,7 @@ void TextField::setText(const std::string& text) {
   changeLook([&](Look& look) {
     look.text = text;
     look.formats.assign(look.text.size(), look.defaultFormat);
+    look.emptiedFormat.reset();
   });
   setCaret(look_.caret);
 }
@@ -29,8 +30,11 @@ void TextField::setText(const std::string& text) {
 // format set after the text applies to it.
 void TextField::setDefaultTextFormat(const TextFormat& format) {
   changeLook([&](Look& look) {
-    for (auto& characterFormat : look.formats)
-      if (characterFormat == look.defaultFormat) characterFormat = format;
+    auto follow = [&](TextFormat& textFormat) {
+      if (textFormat == look.defaultFormat) textFormat = format;
+    };
+    for (auto& characterFormat : look.formats) follow(characterFormat);
+    if (look.emptiedFormat) follow(*look.emptiedFormat);
     look.defaultFormat = format;
   });
 }
@@ -63,6 +67,7 @@ void TextField::setTextColor(uint32_t color) {
   changeLook([&](Look& look) {
     look.defaultFormat.color = color;
     for (auto& format : look.formats) format.color = color;
+    if (look.emptiedFormat) look.emptiedFormat->color = color;
   });
 }
 
@@ -82,8 +87,16 @@ void TextField::setBackgroundColor(uint32_t color) {
   changeLook([&](Look& look) { look.backgroundColor = color; });
 }
 
+// The format before the caret, else the one after it; in an empty field,
+// that of the text editing removed, else the default text format.
+TextFormat TextField::typedFormat() const {
+  if (look_.caret > 0) return look_.formats[look_.caret - 1];
+  if (!look_.formats.empty()) return look_.formats.front();
+  return look_.emptiedFormat.value_or(look_.defaultFormat);
+}
+
 void TextField::insertText(const std::string& typed) {
-  TextFormat around = look_.caret > 0 ? look_.formats[look_.caret - 1] : formatAt(look_.caret);
+  TextFormat around = typedFormat();
   changeLook([&](Look& look) {
     look.text.insert(look.caret, typed);
     look.formats.insert(look.formats.begin() + look.caret, typed.size(), around);
@@ -95,8 +108,7 @@ void TextField::deleteBackward() {
   if (look_.caret == 0) return;
   size_t from = previousBoundary(look_.text, look_.caret);
   changeLook([&](Look& look) {
-    look.text.erase(from, look.caret - from);
-    look.formats.erase(look.formats.begin() + from, look.formats.begin() + look.caret);
+    erase(look, from, look.caret);
     look.caret = from;
   });
 }
@@ -104,10 +116,15 @@ void TextField::deleteBackward() {
 void TextField::deleteForward() {
   if (look_.caret >= look_.text.size()) return;
   size_t to = nextBoundary(look_.text, look_.caret);
-  changeLook([&](Look& look) {
-    look.text.erase(look.caret, to - look.caret);
-    look.formats.erase(look.formats.begin() + look.caret, look.formats.begin() + to);
-  });
+  changeLook([&](Look& look) { erase(look, look.caret, to); });
+}
+
+// Removes the bytes from `from` up to `to`. A field left empty keeps their
+// format for what is typed next, as text fields usually do.
+void TextField::erase(Look& look, size_t from, size_t to) {
+  if (from == 0 && to == look.text.size()) look.emptiedFormat = look.formats.front();
+  look.text.erase(from, to - from);
+  look.formats.erase(look.formats.begin() + from, look.formats.begin() + to);
 }
 
 void TextField::setScrollH(double scrollH) {

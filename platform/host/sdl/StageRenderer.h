@@ -25,6 +25,8 @@ class StageRenderer {
   // Rasterizes `picture` at width x height pixels into the cache now, so that
   // no frame that shows it at that size waits for it.
   void prepare(const std::shared_ptr<const SVG>& picture, int width, int height);
+  // How many rasterized pictures the cache holds, one per picture and size.
+  size_t cachedPictureCount() const { return pictures_.size(); }
 
  private:
   struct CachedText {

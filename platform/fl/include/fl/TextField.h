@@ -59,7 +59,8 @@ class TextField : public DisplayObject {
   void setScrollH(double scrollH);
 
   // Editing of an INPUT field that has the focus. The caret is a byte offset
-  // on a character boundary; typed text takes the format around the caret.
+  // on a character boundary; typed text takes the format around the caret,
+  // and in a field that editing emptied, the format of the text it held.
   size_t caret() const { return look_.caret; }
   // Puts the caret at byte offset `offset`, or at the character boundary
   // before it.
@@ -82,6 +83,9 @@ class TextField : public DisplayObject {
     std::string text;
     std::vector<TextFormat> formats;  // one per byte of text
     TextFormat defaultFormat;
+    // The format of the text that editing removed when it left the field
+    // empty, for what is typed next; setText drops it.
+    std::optional<TextFormat> emptiedFormat;
     double width = 100;
     double height = 100;
     TextFieldType type = TextFieldType::DYNAMIC;
@@ -103,6 +107,8 @@ class TextField : public DisplayObject {
     contentChanged();
   }
   bool keepLook() const override;
+  TextFormat typedFormat() const;
+  static void erase(Look& look, size_t from, size_t to);
 
   Look look_;
   mutable Look keptLook_;
