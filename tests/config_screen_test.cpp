@@ -151,6 +151,22 @@ TEST(ConfigScreen, AnEmptiedFieldKeepsItsSizeForTheTextTypedIntoIt) {
   }
 }
 
+// A field that opens empty, for a value that data/config.cfg lacks, types in
+// the screen's size too.
+TEST(ConfigScreen, AFieldThatOpensEmptyTypesInItsSize) {
+  TaskRun run;
+  run.folder.write("data/config.cfg", kConfigHeader + "\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tN");
+  Main& task = run.start();
+  run.host.frame();
+  const fl::TextField& id = *task.inputFieldIdCode;
+  ASSERT_EQ(id.text(), "");
+  run.host.click(id.x() + 10, id.y() + 20);
+  run.host.type("P1");
+  ASSERT_EQ(id.text(), "P1");
+  EXPECT_EQ(id.formatAt(0).size, 32);
+  EXPECT_EQ(id.formatAt(1).size, 32);
+}
+
 TEST(ConfigScreen, OnlyHandROrLCopiesTheHandPictures) {
   const struct {
     std::string hand;

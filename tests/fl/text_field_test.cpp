@@ -83,7 +83,8 @@ TEST(TextFieldEditing, TypedTextGoesInAtTheCaretWithTheFormatBeforeIt) {
 
 // Set up as the configuration screen does: a default format, then size 32
 // applied over the text. Emptied and typed in again, the field keeps the
-// look of the text it held until it is given new text.
+// look of the text it held until it is given new text; a format applied over
+// an empty text is for what is typed into it.
 TEST(TextFieldEditing, TextTypedIntoAnEmptiedFieldTakesTheFormatOfTheTextItHeld) {
   const fl::TextFormat plain("Liberation Sans", 12, 0x000000);
   fl::TextFormat sized32;
@@ -104,6 +105,12 @@ TEST(TextFieldEditing, TextTypedIntoAnEmptiedFieldTakesTheFormatOfTheTextItHeld)
        [](fl::TextField& field) { field.setTextColor(0xFF0000); }, largeRed},
       {"emptied, then given new text", sized32, fl::Keyboard::BACKSPACE,
        [](fl::TextField& field) { field.setText(""); }, plain},
+      {"given an empty text, then size 32 over it", sized32, fl::Keyboard::BACKSPACE,
+       [&](fl::TextField& field) {
+         field.setText("");
+         field.setTextFormat(sized32);
+       },
+       large},
       {"in the default format, emptied, then given another default", {}, fl::Keyboard::BACKSPACE,
        [&](fl::TextField& field) { field.setDefaultTextFormat(serif); }, serif},
   };

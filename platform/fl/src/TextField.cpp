@@ -21,7 +21,7 @@ void TextField::setText(const std::string& text) {
   changeLook([&](Look& look) {
     look.text = text;
     look.formats.assign(look.text.size(), look.defaultFormat);
-    look.emptiedFormat.reset();
+    look.emptyFieldFormat.reset();
   });
   setCaret(look_.caret);
 }
@@ -34,7 +34,7 @@ void TextField::setDefaultTextFormat(const TextFormat& format) {
       if (textFormat == look.defaultFormat) textFormat = format;
     };
     for (auto& characterFormat : look.formats) follow(characterFormat);
-    if (look.emptiedFormat) follow(*look.emptiedFormat);
+    if (look.emptyFieldFormat) follow(*look.emptyFieldFormat);
     look.defaultFormat = format;
   });
 }
@@ -44,6 +44,8 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
   size_t to = end < 0 ? look_.text.size() : std::min<size_t>(end, look_.text.size());
   changeLook([&](Look& look) {
     for (size_t i = from; i < to; ++i) look.formats[i] = look.formats[i].overlaid(format);
+    // Over an empty text, the format is for what is typed into it.
+    if (look.text.empty()) look.emptyFieldFormat = look.emptyFieldFormat.value_or(look.defaultFormat).overlaid(format);
   });
 }
 
@@ -67,7 +69,7 @@ void TextField::setTextColor(uint32_t color) {
   changeLook([&](Look& look) {
     look.defaultFormat.color = color;
     for (auto& format : look.formats) format.color = color;
-    if (look.emptiedFormat) look.emptiedFormat->color = color;
+    if (look.emptyFieldFormat) look.emptyFieldFormat->color = color;
   });
 }
 
@@ -88,11 +90,12 @@ void TextField::setBackgroundColor(uint32_t color) {
 }
 
 // The format before the caret, else the one after it; in an empty field,
-// that of the text editing removed, else the default text format.
+// that of the text editing removed or set over it, else the default text
+// format.
 TextFormat TextField::typedFormat() const {
   if (look_.caret > 0) return look_.formats[look_.caret - 1];
   if (!look_.formats.empty()) return look_.formats.front();
-  return look_.emptiedFormat.value_or(look_.defaultFormat);
+  return look_.emptyFieldFormat.value_or(look_.defaultFormat);
 }
 
 void TextField::insertText(const std::string& typed) {
@@ -122,7 +125,7 @@ void TextField::deleteForward() {
 // Removes the bytes from `from` up to `to`. A field left empty keeps their
 // format for what is typed next, as text fields usually do.
 void TextField::erase(Look& look, size_t from, size_t to) {
-  if (from == 0 && to == look.text.size()) look.emptiedFormat = look.formats.front();
+  if (from == 0 && to == look.text.size()) look.emptyFieldFormat = look.formats.front();
   look.text.erase(from, to - from);
   look.formats.erase(look.formats.begin() + from, look.formats.begin() + to);
 }

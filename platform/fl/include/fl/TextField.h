@@ -60,7 +60,8 @@ class TextField : public DisplayObject {
 
   // Editing of an INPUT field that has the focus. The caret is a byte offset
   // on a character boundary; typed text takes the format around the caret,
-  // and in a field that editing emptied, the format of the text it held.
+  // and in a field that editing emptied, the format of the text it held (or
+  // a format set over the empty text).
   size_t caret() const { return look_.caret; }
   // Puts the caret at byte offset `offset`, or at the character boundary
   // before it.
@@ -83,9 +84,9 @@ class TextField : public DisplayObject {
     std::string text;
     std::vector<TextFormat> formats;  // one per byte of text
     TextFormat defaultFormat;
-    // The format of the text that editing removed when it left the field
-    // empty, for what is typed next; setText drops it.
-    std::optional<TextFormat> emptiedFormat;
+    // The format of what is typed into the empty field: that of the text
+    // that editing removed, or one set over the empty text; setText drops it.
+    std::optional<TextFormat> emptyFieldFormat;
     double width = 100;
     double height = 100;
     TextFieldType type = TextFieldType::DYNAMIC;
