@@ -6,6 +6,9 @@
 // The header line of data/config.cfg, for the default file and the rewrite.
 inline const std::string kConfigHeaderLine = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
 
+// The hands that the finger check knows, by their exact text: "R" and "L".
+bool isKnownHand(const std::optional<std::string>& hand);
+
 // The participant and the display, from data/config.cfg; the two scales are
 // computed at start-up.
 struct Config {

@@ -61,9 +61,14 @@ class Main : public fl::Sprite {
   // False when the last setLocale found no column for its language and took
   // the first language's texts instead.
   bool localeLanguageFound = true;
-  // What in data/config.cfg cannot run a session (a hand other than R or L, a
-  // language that the locale table does not offer): the configuration screen
-  // opens and shows it. Unset when nothing is wrong.
+  // The languages that the header of the last locale table read offers.
+  std::vector<std::string> offeredLanguages;
+  // The values of the last line of data/config.cfg, as it was split.
+  std::vector<std::string> configValues;
+  // What in data/config.cfg cannot run a session (a line that does not hold
+  // nine values, a hand other than R or L, a language that the locale table
+  // does not offer, a display size that is no positive number): the
+  // configuration screen opens and shows it. Unset when nothing is wrong.
   std::optional<std::string> configProblem;
   // The last block ended when its loop moved onto the next block's separator
   // row, counting a trial for it, which the next finger check takes back; an
@@ -248,6 +253,11 @@ class Main : public fl::Sprite {
   void buildResponseBoxes(int count);
   void layOutStimulus();
   void findConfigProblem();
+  std::vector<std::string> configValueProblems() const;
+  // Why the locale table `table`, whose header offers `offered`, has no
+  // column for `language`.
+  static std::string languageNotOffered(const std::string& table, const std::optional<std::string>& language,
+                                        const std::vector<std::string>& offered);
 
   // Frame steps, in the order everyFrame tests them.
   void pauseStep();
@@ -333,9 +343,10 @@ class Main : public fl::Sprite {
   // Configuration screen, power screen and volume test, finger check and
   // phase instructions (config_screen.cpp, power_volume.cpp, finger_check.cpp).
   void rewriteConfig();
+  // The instruction text's opening lines, wrapped once to the message field.
+  std::string configScreenOpening;
   void stepVolume(bool up);
   void startSession();
-  void checkDisplaySize() const;
   void checkFingerCheckSetup() const;
   void checkTrialTable(const std::string& name) const;
   void showFingerCheck();

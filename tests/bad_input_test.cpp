@@ -14,6 +14,7 @@
 #include "Main.h"
 #include "fl/Error.h"
 #include "fl/Keyboard.h"
+#include "fl/TextMeasure.h"
 #include "support/FileSizeLimit.h"
 #include "support/TaskHarness.h"
 
@@ -46,12 +47,14 @@ std::optional<std::string> errorOf(const std::function<void()>& act) {
 
 bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// The line of `text` that holds `part`; "" when none does.
-std::string lineHolding(const std::string& text, const std::string& part) {
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);)
-    if (holds(line, part)) return line;
-  return "";
+// The first lines of the configuration screen's text, before its usual
+// "Enter configuration ..." line, with the line breaks that fit them to the
+// screen taken out again.
+std::string shownProblem(const Main& task) {
+  std::string shown = task.messageField->text();
+  std::string opening = shown.substr(0, shown.find("\nEnter configuration information and press ESC to exit\nUserID\n"));
+  std::replace(opening.begin(), opening.end(), '\n', ' ');
+  return opening;
 }
 
 // A saved configuration, the first trial file and the small locale table,
@@ -96,28 +99,58 @@ struct RapidBlock : TrialSession {
 }  // namespace
 
 // A decimal comma, an emptied field or a comma in a name shifts the
-// configuration's columns, so the language column may hold anything; an empty
-// or damaged file gives no language at all; a language may be mistyped. None
-// of these stops the start, whatever Checked says: the configuration screen
-// opens, in the first language, so that it can be corrected.
-TEST(DamagedConfiguration, OpensTheConfigurationScreenInTheFirstLanguage) {
+// configuration's columns; an empty or damaged file holds no line of values;
+// a language may be mistyped, a size be no positive number. None of these
+// stops the start, whatever Checked says: the configuration screen opens, in
+// the first language when the configured one has no column, so that it can
+// be corrected. Its first lines and one line on stderr name the problem, in
+// the same words.
+TEST(DamagedConfiguration, OpensTheConfigurationScreenThatNamesTheProblem) {
+  const std::string kShifted =
+      ", but 9 are expected (ID, Nick, Age, Sex, Hand, WtCM, HtCM, Lang, Checked); a comma inside a value (a decimal "
+      "comma, a comma in a name) or an emptied field shifts the values after it, so every field needs a look";
+  const std::string kNotOffered = " is not in locale/locale.txt, whose first line offers \"EN, NL, FR\"";
   const struct {
     const char* name;
     std::string config;
     bool firstTrialFile;
-    const char* named;  // in the stderr line
+    std::string problem;   // after "data/config.cfg: "
+    bool firstLanguage;    // the configured language has no column (the others configure NL)
   } cases[] = {
-      {"decimal comma in the height", configRow("29.3", "16,7"), true, "the language \"7\""},
-      {"emptied nickname", kConfigHeader + "000\t\t18\tF\tR\t29.3\t16.7\tEN\tY", true, "the language \"Y\""},
+      {"decimal comma in the height", configRow("29.3", "16,7"), true, "its last line holds 10 values" + kShifted, true},
+      {"decimal commas in both sizes", configRow("29,3", "16,7"), true, "its last line holds 11 values" + kShifted,
+       true},
+      {"emptied nickname", kConfigHeader + "000\t\t18\tF\tR\t29.3\t16.7\tEN\tY", true,
+       "its last line holds 8 values" + kShifted, true},
+      {"emptied hand", kConfigHeader + "000\tAnon\t18\tF\t\t29.3\t16.7\tEN\tY", true,
+       "its last line holds 8 values" + kShifted, true},
       {"comma in the nickname", kConfigHeader + "000\tAnon, J\t18\tF\tR\t29.3\t16.7\tEN\tY", true,
-       "the language \"16.7\""},
-      {"empty file", "", true, "sets no language"},
-      {"header only", kConfigHeader, true, "the language \"Lang\""},
-      {"garbled", std::string("\x7f" "ELF\x02\x01\0\0\xff\xfe\n\x13\x37,\t", 15), true, "sets no language"},
-      {"unknown language, not saved", configRow("29.3", "16.7", "DE", "N"), true, "\"DE\""},
-      {"unknown language, no first trial file", configRow("29.3", "16.7", "DE"), false, "\"DE\""},
-      {"unknown language, saved", configRow("29.3", "16.7", "DE"), true, "\"DE\""},
-      {"language typed in lower case, saved", configRow("29.3", "16.7", "en"), true, "\"en\""},
+       "its last line holds 10 values" + kShifted, true},
+      {"empty file", "", true, "it holds no line of values" + kShifted, true},
+      {"header only", kConfigHeader, true, "it holds only its header line, and no line of values after it", true},
+      {"garbled", std::string("\x7f" "ELF\x02\x01\0\0\xff\xfe\n\x13\x37,\t", 15), true,
+       "its last line holds 2 values" + kShifted, true},
+      {"unknown language, not saved", configRow("29.3", "16.7", "DE", "N"), true, "the language \"DE\"" + kNotOffered,
+       true},
+      {"unknown language, no first trial file", configRow("29.3", "16.7", "DE"), false,
+       "the language \"DE\"" + kNotOffered, true},
+      {"unknown language, saved", configRow("29.3", "16.7", "DE"), true, "the language \"DE\"" + kNotOffered, true},
+      {"language typed in lower case, saved", configRow("29.3", "16.7", "en"), true,
+       "the language \"en\"" + kNotOffered, true},
+      {"hand and language typed in lower case", kConfigHeader + "000\tAnon\t18\tF\tl\t29.3\t16.7\ten\tY", true,
+       "the hand \"l\" is not R or L; the language \"en\"" + kNotOffered, true},
+      {"height 0", configRow("29.3", "0", "NL"), true,
+       "the display height (HtCM) \"0\" is no positive number of centimetres", false},
+      {"negative height", configRow("29.3", "-16.7", "NL"), true,
+       "the display height (HtCM) \"-16.7\" is no positive number of centimetres", false},
+      {"height NaN, as the screen shows one that is no number", configRow("29.3", "NaN", "NL"), true,
+       "the display height (HtCM) \"NaN\" is no positive number of centimetres", false},
+      {"height beyond every number", configRow("29.3", "1e999", "NL"), true,
+       "the display height (HtCM) \"1e999\" is no positive number of centimetres", false},
+      {"width 0 and a height that is a word", configRow("-0", "tall", "NL"), true,
+       "the display width (WtCM) \"-0\" is no positive number of centimetres; the display height (HtCM) \"tall\" is "
+       "no positive number of centimetres",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,22 +168,36 @@ TEST(DamagedConfiguration, OpensTheConfigurationScreenInTheFirstLanguage) {
     testing::internal::GetCapturedStdout();
     ASSERT_FALSE(error) << *error;
     EXPECT_EQ(task->currentState, State::ConfigScreen);
-    EXPECT_EQ(task->locale.pausedMessage, "Paused") << "the first language's text";
-    std::string languageNote = lineHolding(errors, "locale/locale.txt");
-    EXPECT_TRUE(holds(languageNote, c.named)) << errors;
-    EXPECT_TRUE(holds(languageNote, "\"EN, NL, FR\"")) << errors;
-    EXPECT_TRUE(holds(languageNote, "first language, \"EN\"")) << errors;
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), task->config.hand == "R" ? 1 : 2)
-        << "a line for the language, and one for a hand that the shift moved: " << errors;
+    EXPECT_EQ(task->locale.pausedMessage, c.firstLanguage ? "Paused" : "Pauze") << "EN, or the NL configured";
+    EXPECT_EQ(errors, "data/config.cfg: " + c.problem + "; the configuration screen opens" +
+                          (c.firstLanguage ? " in the first language of locale/locale.txt," : "") +
+                          " so that it can be corrected\n");
     run.host.frame();
-    std::string shown = task->messageField->text();
-    std::string firstLine = shown.substr(0, shown.find('\n'));
-    EXPECT_TRUE(holds(firstLine, "data/config.cfg: ")) << shown;
-    EXPECT_TRUE(holds(firstLine, "language")) << shown;
-    EXPECT_TRUE(holds(shown, "\nEnter configuration information and press ESC to exit\nUserID\n")) << shown;
-    EXPECT_FALSE(holds(shown, "No trial files found")) << shown;
+    EXPECT_EQ(shownProblem(*task), "data/config.cfg: " + c.problem);
+    EXPECT_FALSE(holds(task->messageField->text(), "No trial files found"));
     EXPECT_EQ(run.folder.read("data/config.cfg"), c.config) << "left for the screen to rewrite";
   }
+}
+
+// The problem is wider than a screen 1024 pixels wide: it wraps within the
+// message field, which does not wrap by itself, so that no line of the
+// screen's text runs off either side.
+TEST(DamagedConfiguration, TheProblemWrapsWithinTheScreensWidth) {
+  TaskRun run(1024, 768);
+  testing::internal::CaptureStderr();
+  Main& task = startPrepared(run, [](const ExperimentFolder& f) {
+    f.write("data/config.cfg", kConfigHeader + "000\tAnon\t18\tF\t\t29.3\t16.7\tEN\tY");
+  });
+  testing::internal::GetCapturedStderr();
+  run.host.frame();
+  const fl::TextField& field = *task.messageField;
+  ASSERT_TRUE(task.configProblem);
+  EXPECT_EQ(shownProblem(task), *task.configProblem);
+  std::istringstream lines(field.text());
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count)
+    EXPECT_LE(fl::TextMeasure::current().width(line, field.defaultTextFormat()), field.width() - 4) << line;
+  EXPECT_GE(count, 12) << "three lines or more of the problem, the line that says what to do, eight labels";
 }
 
 // A hand other than exactly R or L (a typed "l", an emptied field) has no
@@ -410,25 +457,27 @@ std::string randomBytes(size_t count) {
 
 }  // namespace
 
-TEST(DisplaySize, ASizeThatIsNoPositiveNumberIsAnErrorAtTheSessionStart) {
+// A size that is no positive number cannot lay out a session: the start
+// opens the configuration screen, where Enter starts nothing, and Escape
+// saves the size corrected there.
+TEST(DisplaySize, ASizeThatIsNoPositiveNumberNeverStartsASession) {
   const struct {
     const char* width;
     const char* height;
-    const char* named;
-  } cases[] = {
-      {"29.3", "0", "height (HtCM) must be a positive number of centimetres, but it reads as 0"},
-      {"29.3", "-16.7", "height (HtCM) must be a positive number of centimetres, but it reads as -16.7"},
-      {"29.3", "NaN", "height (HtCM) must be a positive number of centimetres, but it reads as no number"},
-      {"29.3", "1e999", "height (HtCM) must be a positive number of centimetres, but it reads as Infinity"},
-      {"0", "16.7", "width (WtCM) must be a positive number of centimetres, but it reads as 0"},
-      {"-0", "16.7", "width (WtCM) must be a positive number of centimetres, but it reads as -0"},
-  };
-  for (const auto& [width, height, named] : cases) {
+  } cases[] = {{"29.3", "0"}, {"29.3", "-16.7"}, {"29.3", "NaN"}, {"29.3", "1e999"}, {"0", "16.7"}, {"-0", "16.7"}};
+  for (const auto& [width, height] : cases) {
     SCOPED_TRACE(std::string(width) + " x " + height);
-    auto refusal = sessionStartRefusal({{"data/config.cfg", configRow(width, height)}});
-    ASSERT_TRUE(refusal) << "the session started";
-    EXPECT_TRUE(holds(*refusal, "data/config.cfg")) << *refusal;
-    EXPECT_TRUE(holds(*refusal, named)) << *refusal;
+    TaskRun run;
+    testing::internal::CaptureStderr();
+    Main& task = startPrepared(run, [&](const ExperimentFolder& f) { f.write("data/config.cfg", configRow(width, height)); });
+    testing::internal::GetCapturedStderr();
+    startSession(run);
+    EXPECT_EQ(task.currentState, State::ConfigScreen);
+    EXPECT_FALSE(run.folder.exists("data/001.dat"));
+    task.inputFieldDisplayWidth->setText("29.3");
+    task.inputFieldDisplayHeight->setText("16.7");
+    run.host.key(fl::Keyboard::ESCAPE);
+    EXPECT_EQ(run.folder.read("data/config.cfg"), configRow("29.3", "16.7")) << "which the next start runs";
   }
 }
 

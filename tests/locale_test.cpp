@@ -81,21 +81,18 @@ TEST_F(LocaleTable, TheLanguagePicksItsColumnAndTracesEachHeaderCellMovedTo) {
   }
 }
 
-TEST_F(LocaleTable, ALanguageTheHeaderDoesNotOfferTakesTheFirstLanguageWithANoteNamingItTheFileAndTheOffer) {
-  const struct {
-    std::optional<std::string> language;
-    const char* named;
-  } cases[] = {{"fr", "\"fr\""}, {" FR", "\" FR\""}, {"DE", "\"DE\""}, {std::nullopt, "no language"}};
-  for (const auto& [language, named] : cases) {
+// Start-up names the language and the offer (on the configuration screen
+// and stderr); the table reader only falls back and keeps the offer.
+TEST_F(LocaleTable, ALanguageTheHeaderDoesNotOfferTakesTheFirstLanguageAndKeepsTheOffer) {
+  const std::optional<std::string> cases[] = {"fr", " FR", "DE", std::nullopt};
+  for (const auto& language : cases) {
     SCOPED_TRACE(language.value_or("unset"));
     testing::internal::CaptureStderr();
     Reading reading = read(kThreeLanguages, language);
-    std::string note = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "start-up words the problem";
     EXPECT_EQ(reading.texts.getReady, "Ready") << "the first language's text";
     EXPECT_FALSE(task.localeLanguageFound);
-    EXPECT_NE(note.find(named), std::string::npos) << note;
-    EXPECT_NE(note.find("table.txt"), std::string::npos) << note;
-    EXPECT_NE(note.find("EN, NL, FR"), std::string::npos) << note;
+    EXPECT_EQ(task.offeredLanguages, (std::vector<std::string>{"EN", "NL", "FR"}));
   }
   read(kThreeLanguages, "NL");
   EXPECT_TRUE(task.localeLanguageFound) << "a later table that offers the language";

@@ -14,6 +14,9 @@
 #include "fl/Sprite.h"
 #include "fl/Stage.h"
 #include "fl/System.h"
+#include "fl/TextLayout.h"
+#include "fl/TextMeasure.h"
+#include "fl/WrapText.h"
 
 namespace {
 
@@ -34,10 +37,14 @@ const std::string kFieldLabels =
     "width of red bar in centimeters\n"
     "Language (EN/NL/FR)";
 
-// The opening that names what is wrong with the configuration. It takes the
-// whole first line, the only one that no input field covers.
-std::string problemOpening(const std::string& problem) {
-  return problem + "\nEnter configuration information and press ESC to exit";
+// The opening that names what is wrong with the configuration, in lines
+// that fit the width of `field`, which does not wrap by itself.
+std::string problemOpening(const std::string& problem, const fl::TextField& field) {
+  auto fits = [&](std::string_view line) {
+    return fl::TextMeasure::current().width(std::string(line), field.defaultTextFormat()) <=
+           field.width() - 2 * fl::TextLayout::kGutter;
+  };
+  return fl::wrapText(problem, fits) + "\nEnter configuration information and press ESC to exit";
 }
 
 void drawBar(fl::Sprite& bar, uint32_t color, double x, double y, double width, double height) {
@@ -48,7 +55,7 @@ void drawBar(fl::Sprite& bar, uint32_t color, double x, double y, double width, 
 // The pictures of the typed hand, img/R1.svg .. R4.svg (or L1 .. L4), become
 // the hand pictures img/1001.svg .. 1004.svg; any other text copies nothing.
 void copyHandPictures(const std::string& hand) {
-  if (hand != "R" && hand != "L") return;
+  if (!isKnownHand(hand)) return;
   for (int finger = 1; finger <= 4; ++finger)
     fl::FileSystem::copyFile("img/" + hand + toText(finger) + ".svg", "img/100" + toText(finger) + ".svg");
 }
@@ -147,7 +154,9 @@ void Main::configScreenFrame() {
     drawBar(*verticalConfigBox, 0xFFFF00, W / 2, 0, 2, H);
     addChild(verticalConfigBox);
   }
-  messageField->setText((configProblem ? problemOpening(*configProblem) : kUsualOpening) + kFieldLabels);
+  if (configScreenOpening.empty())
+    configScreenOpening = configProblem ? problemOpening(*configProblem, *messageField) : kUsualOpening;
+  messageField->setText(configScreenOpening + kFieldLabels);
   if (!contains(inputFieldIdCode)) {
     for (const auto& field :
          {inputFieldIdCode, inputFieldRTCriterion, inputFieldUserNickname, inputFieldAge, inputFieldSex, inputFieldHand,

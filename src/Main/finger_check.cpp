@@ -1,6 +1,7 @@
 // The finger check that begins every block, and the phase instructions that
 // follow it when a new phase begins.
 #include <array>
+#include <string_view>
 
 #include "Conversions.h"
 #include "Main.h"
@@ -18,28 +19,34 @@ struct Finger {
   LocaleText prompt;
 };
 
-// A hand's block heading and its fingers from the index finger to the little
-// finger: the order in which the check accepts the buttons.
+// A hand by its text in data/config.cfg, its block heading and its fingers
+// from the index finger to the little finger: the order in which the check
+// accepts the buttons.
 struct Hand {
+  std::string_view name;
   LocaleText heading;
   std::array<Finger, 4> fingers;
 };
 
-const Hand kRightHand{
-    &L::startBlockRightHand,
-    {{{1, &L::pushIndexRight}, {2, &L::pushMiddleRight}, {3, &L::pushRingRight}, {4, &L::pushLittleRight}}}};
-const Hand kLeftHand{
-    &L::startBlockLeftHand,
-    {{{4, &L::pushIndexLeft}, {3, &L::pushMiddleLeft}, {2, &L::pushRingLeft}, {1, &L::pushLittleLeft}}}};
+const Hand kHands[] = {
+    {"R",
+     &L::startBlockRightHand,
+     {{{1, &L::pushIndexRight}, {2, &L::pushMiddleRight}, {3, &L::pushRingRight}, {4, &L::pushLittleRight}}}},
+    {"L",
+     &L::startBlockLeftHand,
+     {{{4, &L::pushIndexLeft}, {3, &L::pushMiddleLeft}, {2, &L::pushRingLeft}, {1, &L::pushLittleLeft}}}},
+};
 
-// Any other hand would give a finger check that can never end; start-up
-// sends such a configuration to the configuration screen.
-const Hand& handOf(const std::optional<std::string>& hand) {
-  if (hand == "R") return kRightHand;
-  if (hand == "L") return kLeftHand;
-  throw fl::Error("data/config.cfg: the hand must be R or L, but the Hand column holds " +
-                  (hand ? fl::quoteValue(*hand) : std::string("nothing")));
+// The hand named exactly `name`; null for any other text.
+const Hand* findHand(const std::optional<std::string>& name) {
+  for (const Hand& hand : kHands)
+    if (name == hand.name) return &hand;
+  return nullptr;
 }
+
+// The configured hand. Start-up opens the configuration screen for any
+// other, whose finger check could never end, so a session always has one.
+const Hand& handOf(const std::optional<std::string>& name) { return *findHand(name); }
 
 // The first finger whose button has not been accepted yet; null once all are.
 const Finger* expectedFinger(const Hand& hand, const GrowArray<bool>& accepted) {
@@ -62,11 +69,12 @@ std::string instructionPart(const TrialFile& table, const Localization& locale, 
 
 }  // namespace
 
+bool isKnownHand(const std::optional<std::string>& hand) { return findHand(hand) != nullptr; }
+
 // Checked before a session starts: four different key codes for buttons 1
 // to 4, each one that a key gives (the key map's 0 stands for a missing or
 // unreadable code) and none of them a pause key. Otherwise a finger or a
-// target could never be answered. (A hand other than R or L never gets here:
-// start-up opens the configuration screen for it.)
+// target could never be answered.
 void Main::checkFingerCheckSetup() const {
   for (int button = 1; button <= 4; ++button) {
     int32_t code = buttonCode.get(button);

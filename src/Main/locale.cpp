@@ -57,27 +57,23 @@ const std::map<std::string, LocaleText>& localeKeys() {
   return keys;
 }
 
-std::string joined(const std::vector<std::string>& cells, size_t from) {
-  std::string text;
-  for (size_t i = from; i < cells.size(); ++i) text += (i > from ? ", " : "") + cells[i];
-  return text;
-}
-
-// Why the header `languages` of `table` gives no column for `language`.
-std::string missingLanguage(const std::string& table, const std::optional<std::string>& language,
-                            const std::vector<std::string>& languages) {
-  std::string offered = languages.size() > 1 ? ", whose first line offers " + fl::quoteValue(joined(languages, 1))
-                                             : ", whose first line names no language";
-  if (!language) return "data/config.cfg sets no language (its last line has no Lang column) for " + table + offered;
-  return "the language " + fl::quoteValue(*language) + " of data/config.cfg is not in " + table + offered;
-}
-
 }  // namespace
+
+std::string Main::languageNotOffered(const std::string& table, const std::optional<std::string>& language,
+                                     const std::vector<std::string>& offered) {
+  std::string joined;
+  for (const std::string& name : offered) joined += (joined.empty() ? "" : ", ") + name;
+  std::string offer = offered.empty() ? ", whose first line names no language"
+                                      : ", whose first line offers " + fl::quoteValue(joined);
+  if (!language) return "no language is set for " + table + offer;
+  return "the language " + fl::quoteValue(*language) + " is not in " + table + offer;
+}
 
 // Reads the table into `record`: the header picks the column of `language`,
 // each later line sets the text of its key ("|" becomes a line break). A
-// language that the header does not offer gives a note on stderr and the
-// first language's texts; a header that offers none is an error.
+// language that the header does not offer gives the first language's texts
+// (start-up has the configuration screen correct it); a header that offers
+// none is an error.
 Localization& Main::setLocale(fl::TextStream& table, Localization& record,
                               const std::optional<std::string>& language) {
   lineNum = 0;
@@ -89,17 +85,17 @@ Localization& Main::setLocale(fl::TextStream& table, Localization& record,
     throw fl::Error(table.path() + " is empty: its first line must name the languages of its columns");
   }
   auto languages = splitLocaleCells(header);
+  offeredLanguages.assign(languages.begin() + 1, languages.end());
   while (column < languages.size() && languages[column] != language) {
     ++column;
     if (column < languages.size()) std::cout << "Main.setLocale: " << languages[column] << std::endl;
   }
   localeLanguageFound = column < languages.size();
   if (!localeLanguageFound) {
-    std::string problem = missingLanguage(table.path(), language, languages);
     // A header that names no language at all has no texts to fall back on.
-    if (languages.size() < 2) throw fl::Error(problem);
+    if (offeredLanguages.empty())
+      throw fl::Error("data/config.cfg: " + languageNotOffered(table.path(), language, offeredLanguages));
     column = 1;
-    std::cerr << problem << "; the texts come from its first language, " << fl::quoteValue(languages[column]) << "\n";
   }
   lineNum = 1;
   readEachRow(table, [&](const std::string& line) {

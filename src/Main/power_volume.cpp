@@ -1,7 +1,6 @@
 // The power screen and the volume test, the first two screens of a session.
 // Enter on the volume test starts the session: it takes the first free
 // session number, reads that session's trial file and creates its data file.
-#include <cmath>
 #include <utility>
 
 #include "Conversions.h"
@@ -103,11 +102,11 @@ void Main::stepVolume(bool up) {
   playSound(*beep);
 }
 
-// The set-up that the session needs (the display size, the hand and the key
-// map, then its trial file) is checked before the data file is created, so
-// that a session that could not run uses up no session number.
+// The set-up that the session needs (the key map, then its trial file) is
+// checked before the data file is created, so that a session that could not
+// run uses up no session number. (Start-up has sent a configuration that
+// could not run one to the configuration screen.)
 void Main::startSession() {
-  checkDisplaySize();
   checkFingerCheckSetup();
   takeOff(sessionMessageField);
   takeOff(subjectMessageField);
@@ -122,16 +121,4 @@ void Main::startSession() {
   fout.write(kDataFileHeader + currentDateTime() + "\n");
   fout.close();
   currentState = State::Instructions;
-}
-
-// The boxes and pictures are laid out in centimetres of the display, so each
-// size must be a positive number of them.
-void Main::checkDisplaySize() const {
-  const std::pair<const char*, double> sizes[] = {{"width (WtCM)", config.displayWidthCM},
-                                                  {"height (HtCM)", config.displayHeightCM}};
-  for (const auto& [name, centimetres] : sizes)
-    if (!(std::isfinite(centimetres) && centimetres > 0))
-      throw fl::Error(std::string("data/config.cfg: the display ") + name +
-                      " must be a positive number of centimetres, but it reads as " +
-                      (std::isnan(centimetres) ? std::string("no number") : toText(centimetres)));
 }

@@ -2,6 +2,7 @@
 // contents when missing.
 #include <cmath>
 #include <iostream>
+#include <vector>
 
 #include "Conversions.h"
 #include "Main.h"
@@ -18,6 +19,35 @@ const std::string kKeyMapPath = "data/keymap.cfg";
 
 const std::string kConfigDefaultRow = "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tN";
 const std::string kKeyMapDefault = "70\t84\t89\t74";
+const std::string kLocalePath = "locale/locale.txt";
+
+// The names of the nine columns of data/config.cfg, from its header line.
+const std::vector<std::string>& configColumns() {
+  static const std::vector<std::string> columns =
+      splitFields(kConfigHeaderLine.substr(0, kConfigHeaderLine.size() - 1));
+  return columns;
+}
+
+// Whether the last line of data/config.cfg holds a value for each column.
+bool isValueRow(const std::vector<std::string>& values) {
+  return values.size() == configColumns().size() && values != configColumns();
+}
+
+// What keeps `values`, the last line of data/config.cfg, from being its line
+// of values: its header line alone, or a number of values other than nine.
+std::string configRowProblem(const std::vector<std::string>& values) {
+  if (values == configColumns()) return "it holds only its header line, and no line of values after it";
+  std::string expected = toText(static_cast<int32_t>(configColumns().size())) + " are expected (";
+  for (size_t i = 0; i < configColumns().size(); ++i) expected += (i > 0 ? ", " : "") + configColumns()[i];
+  std::string held = values.empty() ? "it holds no line of values"
+                                    : "its last line holds " + toText(static_cast<int32_t>(values.size())) + " values";
+  return held + ", but " + expected +
+         "); a comma inside a value (a decimal comma, a comma in a name) or an emptied field shifts the values "
+         "after it, so every field needs a look";
+}
+
+// A display size in centimetres that can lay out the boxes and pictures.
+bool isDisplaySize(double centimetres) { return std::isfinite(centimetres) && centimetres > 0; }
 
 }  // namespace
 
@@ -78,6 +108,7 @@ void Main::readBlockTimes() {
 void Main::readConfig() {
   readEachRow(configFile, [&](const std::string& line) {
     auto fields = splitFields(line);
+    configValues = fields;
     config.ID = fieldAt(fields, 0);
     config.nickname = fieldAt(fields, 1);
     config.age = fieldAt(fields, 2);
@@ -115,4 +146,38 @@ int Main::readKeyMap() {
   for (size_t i = 1; i <= fields->size(); ++i) buttonCode.set(i, parseInteger((*fields)[i - 1]).value_or(0));
   keyMap.close();
   return static_cast<int>(fields->size());
+}
+
+// What in data/config.cfg cannot run a session, worded once for the
+// configuration screen's first line and for stderr: a line that is no line
+// of nine values (its other values would be named as what shifted into their
+// columns), else each value that cannot run one.
+void Main::findConfigProblem() {
+  std::vector<std::string> problems =
+      isValueRow(configValues) ? configValueProblems() : std::vector{configRowProblem(configValues)};
+  if (problems.empty()) return;
+  configProblem = kConfigPath + ": " + problems.front();
+  for (size_t i = 1; i < problems.size(); ++i) *configProblem += "; " + problems[i];
+  std::cerr << *configProblem << "; the configuration screen opens"
+            << (localeLanguageFound ? "" : " in the first language of " + kLocalePath + ",")
+            << " so that it can be corrected\n";
+}
+
+// A line of nine values: each value that cannot run a session. A hand other
+// than R or L has no finger check, a language that the locale table does not
+// offer has no texts, and the display size lays out the boxes and pictures.
+std::vector<std::string> Main::configValueProblems() const {
+  std::vector<std::string> problems;
+  if (!isKnownHand(config.hand)) problems.push_back("the hand " + fl::quoteValue(toText(config.hand)) + " is not R or L");
+  if (!localeLanguageFound) problems.push_back(languageNotOffered(kLocalePath, config.language, offeredLanguages));
+  const struct {
+    const char* name;
+    double centimetres;
+    size_t column;  // of configValues
+  } sizes[] = {{"width (WtCM)", config.displayWidthCM, 5}, {"height (HtCM)", config.displayHeightCM, 6}};
+  for (const auto& size : sizes)
+    if (!isDisplaySize(size.centimetres))
+      problems.push_back(std::string("the display ") + size.name + " " + fl::quoteValue(configValues[size.column]) +
+                         " is no positive number of centimetres");
+  return problems;
 }

@@ -124,24 +124,3 @@ void Main::layOutStimulus() {
   stimX = toInteger((int64_t{stage.stageWidth()} - stimWidth) / 2.0);
   stimY = toInteger((int64_t{stage.stageHeight()} - stimHeight) / 2.0);
 }
-
-// A hand other than R or L has no finger check, and a language that the
-// locale table does not offer has no texts: whether typed so or shifted into
-// place by a decimal comma, an emptied field or a comma in a name, they are
-// corrected on the configuration screen, which names them. A wrong hand is
-// named on stderr here (setLocale names the language).
-void Main::findConfigProblem() {
-  std::vector<std::string> problems;
-  if (config.hand != "R" && config.hand != "L") {
-    problems.push_back(config.hand ? "the hand " + fl::quoteValue(*config.hand) + " is not R or L" : "no hand is set");
-    std::cerr << "data/config.cfg: " << problems.back()
-              << "; the configuration screen opens so that it can be corrected\n";
-  }
-  if (!localeLanguageFound)
-    problems.push_back(config.language
-                           ? "the language " + fl::quoteValue(*config.language) + " is not in locale/locale.txt"
-                           : "no language is set");
-  if (problems.empty()) return;
-  configProblem = "data/config.cfg: " + problems.front();
-  for (size_t i = 1; i < problems.size(); ++i) *configProblem += "; " + problems[i];
-}

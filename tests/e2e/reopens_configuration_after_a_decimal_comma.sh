@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A height typed as "16,7" on the configuration screen shifts the columns of
-# data/config.cfg (a comma separates cells too): its language column then
-# holds "7" and its Checked column "EN". The next start opens the
-# configuration screen all the same, with the texts of the locale table's
-# first language; the height and the language corrected there, Escape saves
-# a configuration that the start after it accepts: it shows the power screen.
+# data/config.cfg (a comma separates cells too): its last line holds ten
+# values, its language column "7" and its Checked column "EN". The next start
+# opens the configuration screen all the same, with the texts of the locale
+# table's first language; the height and the language corrected there,
+# Escape saves a configuration that the start after it accepts: it shows the
+# power screen.
 source "$(dirname "$0")/common.sh"
 
 readonly HEADER=$'ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n'
@@ -28,7 +29,8 @@ next_settled_screen "$screen" >/dev/null
 press Escape
 wait_for_exit
 [ "$status" -eq 0 ] || fail "Escape on the configuration screen ended with status $status"
-grep -q 'data/config.cfg' "$work/stderr" || fail "stderr does not say that data/config.cfg names no language it offers"
+grep -q 'data/config.cfg: its last line holds 10 values, but 9 are expected' "$work/stderr" ||
+  fail "stderr does not say that the last line of data/config.cfg holds ten values"
 [ "$(cat "$FOLDER/data/config.cfg")" = "$HEADER"$'000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY' ] ||
   fail "the configuration screen did not save the corrected configuration: $(cat -A "$FOLDER/data/config.cfg")"
 

@@ -11,9 +11,9 @@
 #include "SdlWindow.h"
 #include "TerminationSignals.h"
 #include "TtfFonts.h"
-#include "WrapText.h"
 #include "fl/Application.h"
 #include "fl/Error.h"
+#include "fl/WrapText.h"
 
 namespace fl {
 

@@ -1,7 +1,8 @@
-// The message box's text, broken into lines that a screen can show.
+// Text broken into lines that a screen can show: the message box's, by
+// characters, and a text field's, by how wide its lines are drawn.
 #include <gtest/gtest.h>
 
-#include "WrapText.h"
+#include "fl/WrapText.h"
 
 TEST(WrapText, BreaksAtSpacesAndWithinWordsLongerThanALine) {
   const struct {
@@ -24,4 +25,22 @@ TEST(WrapText, BreaksAtSpacesAndWithinWordsLongerThanALine) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(fl::wrapText(c.text, c.lineLength), c.wrapped) << '"' << c.text << "\" in lines of " << c.lineLength;
+}
+
+// Lines that fit a width: here each character is drawn as wide as its byte
+// count (an "m" 1, an "é" 2), and a line fits in 6.
+TEST(WrapText, BreaksWhereALineNoLongerFitsItsWidth) {
+  auto fits = [](std::string_view line) { return line.size() <= 6; };
+  const struct {
+    const char* text;
+    const char* wrapped;
+  } cases[] = {
+      {"ab cd ef", "ab cd\nef"},
+      {"\xC3\xA9\xC3\xA9 \xC3\xA9", "\xC3\xA9\xC3\xA9\n\xC3\xA9"},  // "éé é": 7 wide together
+      {"abcdefgh", "abcdef\ngh"},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\n\xC3\xA9"},  // never half a character
+  };
+  for (const auto& c : cases) EXPECT_EQ(fl::wrapText(c.text, fits), c.wrapped) << '"' << c.text << '"';
+  EXPECT_EQ(fl::wrapText("abc", [](std::string_view) { return false; }), "a\nb\nc")
+      << "a line holds one character at least";
 }
