@@ -9,6 +9,7 @@
 #include "fl/Application.h"
 #include "fl/MovieClip.h"
 #include "fl/Preloader.h"
+#include "fl/Process.h"
 #include "fl/RenderContextAttributes.h"
 #include "fl/Stage.h"
 #include "fl/System.h"
@@ -70,16 +71,16 @@ std::string signalName(int signal) {
   return abbreviation ? std::string("SIG") + abbreviation : "signal " + std::to_string(signal);
 }
 
-// After a termination signal ended the event loop: one line on stderr that
-// names the session it interrupted and its data file, or says that none had
-// started.
-void reportEndingSignal(int signal) {
-  std::cerr << "Ended by " << signalName(signal) << ": ";
+// The line on stderr after a termination signal ended the program, whether
+// it ended the event loop or came while the error box was up: it names the
+// session that the signal interrupted and its data file, or says that none
+// had started.
+std::string endingSignalLine(int signal) {
+  std::string line = "Ended by " + signalName(signal) + ": ";
   if (taskObject && sessionStarted(*taskObject))
-    std::cerr << "session " << taskObject->sessionStr << " was interrupted; data/" << taskObject->sessionStr
-              << ".dat holds its lines recorded until then\n";
-  else
-    std::cerr << "no session had started, so no data file was made\n";
+    return line + "session " + taskObject->sessionStr + " was interrupted; data/" + taskObject->sessionStr +
+           ".dat holds its lines recorded until then\n";
+  return line + "no session had started, so no data file was made\n";
 }
 
 }  // namespace
@@ -90,6 +91,7 @@ void ApplicationMain::main() {
 }
 
 void ApplicationMain::create(const nlohmann::json* config) {
+  fl::setSignalReport(endingSignalLine);
   fl::Application app;
   ManifestResources::init(config);
   app.setMeta("build", "83");
@@ -113,7 +115,7 @@ void ApplicationMain::create(const nlohmann::json* config) {
   for (const auto& name : *ManifestResources::preloadLibraryNames) app.preloader().addLibraryName(name);
   app.preloader().load();
   int code = app.exec();
-  if (auto signal = app.endingSignal()) reportEndingSignal(*signal);
+  if (auto signal = app.endingSignal()) std::cerr << endingSignalLine(*signal);
   fl::System::exit(code);
 }
 

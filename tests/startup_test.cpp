@@ -196,6 +196,42 @@ TEST(ApplicationStart, AnEndingSignalIsReportedWithTheSessionItInterrupted) {
   }
 }
 
+// A signal while the error box is up is told by the rule that tells one
+// ending the loop: the program sets it before its start, and it names the
+// session that the error interrupted.
+TEST(ErrorReport, ASignalDuringTheErrorBoxIsToldAsOneEndingTheLoop) {
+  const struct {
+    const char* when;
+    int enterPresses;  // from the power screen on
+    int signal;
+    std::string line;
+  } cases[] = {
+      {"on the volume test", 1, SIGTERM, "Ended by SIGTERM: no session had started, so no data file was made\n"},
+      {"once the session started",
+       2,
+       SIGINT,
+       "Ended by SIGINT: session 002 was interrupted; data/002.dat holds its lines recorded until then\n"},
+  };
+  for (const auto& c : cases) {
+    TaskRun run;
+    run.folder.saveConfiguration();
+    run.folder.write("tfiles/002.tfl", "1\t-\t-\t-\t-\n1\tfalse\t1\t1\t999\n");
+    run.folder.write("data/001.dat", "an earlier session\n");
+    testing::internal::CaptureStdout();
+    int status = runMain(run.host, [&](fl::Application&) -> int {
+      for (int press = 0; press < c.enterPresses; ++press) {
+        run.host.frame();
+        run.host.key(fl::Keyboard::ENTER);
+      }
+      throw fl::Error("a failure");
+    });
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, -1) << c.when;
+    EXPECT_EQ(run.host.messageBoxes.size(), 1u) << c.when;
+    EXPECT_EQ(fl::signalReport(c.signal), c.line) << c.when;
+  }
+}
+
 TEST(ErrorReport, AnEscapedErrorIsReportedWithItsCallStackAndExitCodeMinusOne) {
   fl::TestHost host;
   testing::internal::CaptureStdout();

@@ -163,12 +163,12 @@ program_window_found() {
 # The id of the program's window, once it has appeared.
 program_window() { wait_until "the program's window did not appear" program_window_found; }
 
-# Prints the top-level window titled exactly `title`. SDL's message box
-# carries no pid, but this X server serves this test alone. Names are
-# compared through getwindowname, which also reads titles that
+# Prints the top-level window titled exactly `title`, if there is one. SDL's
+# message box carries no pid, but this X server serves this test alone. Names
+# are compared through getwindowname, which also reads titles that
 # `xdotool search --name` cannot decode (the message box stores its WM_NAME
 # with a nonstandard encoding).
-window_titled_found() {
+window_titled_shown() {
   local title=$1 window
   for window in $(xdotool search --class '' 2>/dev/null); do
     if [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$title" ]; then
@@ -176,6 +176,13 @@ window_titled_found() {
       return
     fi
   done
+  return 1
+}
+
+# As window_titled_shown, while the program runs.
+window_titled_found() {
+  local title=$1
+  window_titled_shown "$title" && return
   program_running || fail "the program ended before a window titled \"$title\" appeared"
   return 1
 }

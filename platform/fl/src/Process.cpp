@@ -11,6 +11,8 @@ namespace fl {
 
 namespace {
 
+std::function<std::string(int)> signalReportRule;
+
 int reportUncaught(Host& host, const std::vector<std::string>& callStack, const std::string& text) {
   for (const auto& frame : callStack) std::printf("Called from %s\n", frame.c_str());
   std::fflush(stdout);
@@ -37,5 +39,9 @@ int runProcess(Host& host, std::vector<std::string> arguments, const std::functi
     return reportUncaught(host, {}, "null");
   }
 }
+
+void setSignalReport(std::function<std::string(int signal)> rule) { signalReportRule = std::move(rule); }
+
+std::string signalReport(int signal) { return signalReportRule ? signalReportRule(signal) : std::string(); }
 
 }  // namespace fl

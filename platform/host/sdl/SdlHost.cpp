@@ -112,11 +112,13 @@ void SdlHost::setMouseVisible(bool visible) {
 // Without a display the box cannot be shown; the text has been printed
 // already, so nothing more is done. SDL's box is as wide as the text's
 // longest line, so the text is wrapped: 80 characters of its font (at most
-// 12 pixels each) fit a screen 1024 pixels wide.
+// 12 pixels each) fit a screen 1024 pixels wide. A termination signal ends
+// the program, box included (MessageBoxSignals).
 void SdlHost::showMessageBox(const std::string& caption, const std::string& text) {
   constexpr size_t kLineLength = 80;
   SDL_ShowCursor(SDL_ENABLE);
   SDL_Window* parent = impl_->window ? impl_->window->handle() : nullptr;
+  MessageBoxSignals signals;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), wrapText(text, kLineLength).c_str(), parent);
 }
 

@@ -1,14 +1,20 @@
 #include "TerminationSignals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "fl/Error.h"
+#include "fl/Process.h"
 
 namespace fl {
 
@@ -17,10 +23,31 @@ namespace {
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr unsigned char kStop = 0;  // no signal has the number 0
 
+using SignalActions = struct sigaction[std::size(kSignals)];
+
+// Catches each termination signal with `handler`, except one that the
+// process ignores; keeps the actions replaced in `previous`. While a handler
+// runs, the other termination signals wait.
+void catchSignals(void (*handler)(int), SignalActions& previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
+  for (size_t i = 0; i < std::size(kSignals); ++i) {
+    sigaction(kSignals[i], nullptr, &previous[i]);
+    if (previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+  }
+}
+
+void restoreSignals(const SignalActions& previous) {
+  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &previous[i], nullptr);
+}
+
 // A handler may do only what is safe at any moment, which writing to a pipe
 // is: it hands the signal's number to a thread, which queues the event.
 int signalPipe[2] = {-1, -1};
-struct sigaction previousActions[std::size(kSignals)];
+SignalActions previousActions;
 
 void onSignal(int signal) {
   int savedErrno = errno;
@@ -62,6 +89,40 @@ void openSignalPipe() {
   throw Error("termination signals cannot be caught: " + reason);
 }
 
+// The process that shows the error box (0 while none does), and the lines
+// for the signals in kSignals' order, prepared before: a handler may not
+// allocate.
+std::atomic<pid_t> boxOwner = 0;
+std::string boxSignalLines[std::size(kSignals)];
+SignalActions actionsBeforeBox;
+
+void writeAll(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    ssize_t count = write(fd, text.data() + done, text.size() - done);
+    if (count < 0 && errno != EINTR) return;
+    if (count > 0) done += static_cast<size_t>(count);
+  }
+}
+
+// SDL's box process inherits this handler; there the signal ends that
+// process alone, without a line.
+void endDuringBox(int signal) {
+  if (getpid() == boxOwner) {
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+      if (kSignals[i] == signal) writeAll(STDERR_FILENO, boxSignalLines[i]);
+  }
+  _exit(128 + signal);
+}
+
+// Runs in each child forked while the box is shown: the child is killed when
+// the program ends, and ends at once if the program has ended already.
+void tieToBoxOwner() {
+  pid_t owner = boxOwner;
+  if (owner == 0) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != owner) _exit(EXIT_FAILURE);
+}
+
 }  // namespace
 
 SDL_Event terminationEvent(int signal) {
@@ -79,23 +140,29 @@ std::optional<int> terminationSignal(const SDL_Event& event) {
 TerminationSignals::TerminationSignals() {
   openSignalPipe();
   forwarder_ = std::thread(forwardSignals);
-  struct sigaction action {};
-  action.sa_handler = onSignal;
-  action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  for (size_t i = 0; i < std::size(kSignals); ++i) {
-    sigaction(kSignals[i], nullptr, &previousActions[i]);
-    if (previousActions[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
-  }
+  catchSignals(onSignal, previousActions);
 }
 
 // The handlers go first, so that nothing writes to the pipe once it is
 // closed.
 TerminationSignals::~TerminationSignals() {
-  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &previousActions[i], nullptr);
+  restoreSignals(previousActions);
   [[maybe_unused]] ssize_t written = write(signalPipe[1], &kStop, 1);
   forwarder_.join();
   closeSignalPipe();
+}
+
+MessageBoxSignals::MessageBoxSignals() {
+  static std::once_flag tieRegistered;
+  std::call_once(tieRegistered, [] { pthread_atfork(nullptr, nullptr, tieToBoxOwner); });
+  for (size_t i = 0; i < std::size(kSignals); ++i) boxSignalLines[i] = signalReport(kSignals[i]);
+  boxOwner = getpid();
+  catchSignals(endDuringBox, actionsBeforeBox);
+}
+
+MessageBoxSignals::~MessageBoxSignals() {
+  restoreSignals(actionsBeforeBox);
+  boxOwner = 0;
 }
 
 }  // namespace fl

@@ -31,4 +31,20 @@ class TerminationSignals {
   std::thread forwarder_;
 };
 
+// While one exists (around the error box, once the event loop has ended), a
+// termination signal ends the process at once with what one ending the loop
+// leaves: the line that signalReport gives for it (prepared beforehand) on
+// stderr and the status 128 + its number. On X11 SDL shows the box from a
+// child process that it forks, which inherits the window's X connection: a
+// process forked meanwhile is killed when the program ends, so that neither
+// the box nor the frozen window stays behind. A signal that the process was
+// started ignoring stays ignored; one exists at a time.
+class MessageBoxSignals {
+ public:
+  MessageBoxSignals();
+  ~MessageBoxSignals();
+  MessageBoxSignals(const MessageBoxSignals&) = delete;
+  MessageBoxSignals& operator=(const MessageBoxSignals&) = delete;
+};
+
 }  // namespace fl

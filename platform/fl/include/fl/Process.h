@@ -14,4 +14,11 @@ class Host;
 // box captioned "Error", and the status -1.
 int runProcess(Host& host, std::vector<std::string> arguments, const std::function<void()>& entry);
 
+// The line, ending in a line feed, that tells on stderr that the termination
+// signal `signal` ended the program. The program sets the rule; a host that
+// ends the process on a signal itself prints the line it gives (none without
+// a rule).
+void setSignalReport(std::function<std::string(int signal)> rule);
+std::string signalReport(int signal);
+
 }  // namespace fl
