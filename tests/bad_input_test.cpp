@@ -298,8 +298,28 @@ TEST(FullDisk, DataAndBlockTimeLinesAreWrittenWholeOrNotAtAll) {
       block.after(370);
     });
     ASSERT_TRUE(error) << "the line was written";
-    EXPECT_TRUE(holds(*error, "cannot write to " + c.path)) << *error;
+    EXPECT_TRUE(holds(*error, "cannot write to " + c.path + ": File too large")) << *error << ": the system's reason";
     EXPECT_EQ(block.run.folder.read(c.path), c.before);
+  }
+}
+
+// The session's data file cannot be written whole at the session start (its
+// header line): it is removed before the error names it and the system's
+// reason, so that the next start offers the same session number.
+TEST(FullDisk, ADataFileThatCannotBeWrittenAtTheSessionStartIsRemoved) {
+  for (rlim_t room : {0, 20}) {  // no room, room for part of the header
+    SCOPED_TRACE(room);
+    TaskRun run;
+    startPrepared(run, nullptr);
+    run.host.frame();
+    run.host.key(fl::Keyboard::ENTER);
+    auto error = errorOf([&] {
+      FileSizeLimit full(room);
+      run.host.key(fl::Keyboard::ENTER);
+    });
+    ASSERT_TRUE(error) << "the session started";
+    EXPECT_TRUE(holds(*error, "data/001.dat: File too large")) << *error;
+    EXPECT_FALSE(run.folder.exists("data/001.dat"));
   }
 }
 

@@ -21,8 +21,8 @@ TEST(TextStream, AppendLineIsWrittenWholeOrNotAtAll) {
   } cases[] = {
       {"room for the line", "a\tb\n", std::nullopt, "c\td\n", "a\tb\nc\td\n", nullptr},
       {"no room at all", "a\tb\n", 4, "c\td\n", "a\tb\n", "File too large"},
-      {"room for part of the line", "a\tb\n", 6, "c\td\te\n", "a\tb\n", "stopped after 2 of 6 bytes"},
-      {"room for the owed line end only", "a\tb", 4, "c\td\n", "a\tb", "stopped after 1 of 5 bytes"},
+      {"room for part of the line", "a\tb\n", 6, "c\td\te\n", "a\tb\n", "File too large (the write stopped after 2 of 6 bytes)"},
+      {"room for the owed line end only", "a\tb", 4, "c\td\n", "a\tb", "File too large (the write stopped after 1 of 5 bytes)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

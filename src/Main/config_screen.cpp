@@ -8,6 +8,7 @@
 
 #include "Conversions.h"
 #include "Main.h"
+#include "TextFiles.h"
 #include "fl/FileSystem.h"
 #include "fl/Keyboard.h"
 #include "fl/Mouse.h"
@@ -179,21 +180,11 @@ void Main::configScreenKey(int keyCode) {
 // old configuration whole, and no part-written new file behind.
 void Main::rewriteConfig() {
   configFile.close();
-  configFile = fl::TextStream::openWrite(kNewConfigPath);
   std::string row;
   for (const auto& field : {inputFieldIdCode, inputFieldUserNickname, inputFieldAge, inputFieldSex, inputFieldHand,
                             inputFieldDisplayWidth, inputFieldDisplayHeight, inputFieldLanguage})
     row += field->text() + "\t";
-  try {
-    configFile.write(kConfigHeaderLine);
-    configFile.write(row + "Y");
-    configFile.close();
-  } catch (const fl::Error&) {
-    configFile = fl::TextStream();
-    std::error_code ignored;
-    std::filesystem::remove(kNewConfigPath, ignored);
-    throw;
-  }
+  writeWholeFile(configFile, kNewConfigPath, {kConfigHeaderLine, row + "Y"});
   std::error_code error;
   std::filesystem::rename(kNewConfigPath, kConfigPath, error);
   if (error) throw fl::Error("cannot rename " + kNewConfigPath + " to " + kConfigPath + ": " + error.message());

@@ -6,6 +6,7 @@
 #include "Conversions.h"
 #include "Main.h"
 #include "Messages.h"
+#include "TextFiles.h"
 #include "fl/FileSystem.h"
 #include "fl/Keyboard.h"
 #include "fl/Stage.h"
@@ -104,8 +105,9 @@ void Main::stepVolume(bool up) {
 
 // The set-up that the session needs (the key map, then its trial file) is
 // checked before the data file is created, so that a session that could not
-// run uses up no session number. (Start-up has sent a configuration that
-// could not run one to the configuration screen.)
+// run uses up no session number; nor does a data file that cannot be
+// written whole. (Start-up has sent a configuration that could not run a
+// session to the configuration screen.)
 void Main::startSession() {
   checkFingerCheckSetup();
   takeOff(sessionMessageField);
@@ -117,8 +119,6 @@ void Main::startSession() {
   parseTFile(sessionStr);
   checkTrialTable(sessionStr);
   takeCreditIncrement();
-  fout = fl::TextStream::openWrite("data/" + sessionStr + ".dat");
-  fout.write(kDataFileHeader + currentDateTime() + "\n");
-  fout.close();
+  writeWholeFile(fout, "data/" + sessionStr + ".dat", {kDataFileHeader + currentDateTime() + "\n"});
   currentState = State::Instructions;
 }

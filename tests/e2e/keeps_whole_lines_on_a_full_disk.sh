@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The disk that holds data/ fills up in the middle of a session: the program
-# stops with an error that names the data file, and the file holds only whole
-# lines (15 TAB-separated fields, each line ended by a line feed). data/ is a
-# small tmpfs, so the test is skipped where mounting one is not allowed.
+# stops with an error that names the data file and the full disk, and the
+# file holds only whole lines (15 TAB-separated fields, each line ended by a
+# line feed). data/ is a small tmpfs, so the test is skipped where mounting
+# one is not allowed.
 source "$(dirname "$0")/common.sh"
 
 readonly DATA=$FOLDER/data
@@ -34,7 +35,8 @@ for ((line = 3; ; ++line)); do
   ((line < 1000)) || fail "1000 data lines fitted on the full disk"
 done
 expect_error_exit "on the full disk"
-grep -q 'data/001.dat' "$work/stderr" || fail "the error does not name data/001.dat"
+grep -q 'data/001.dat: No space left on device' "$work/stderr" ||
+  fail "the error does not name data/001.dat and the full disk: $(grep '^Error: ' "$work/stderr")"
 
 expect_whole_lines data/001.dat
 [ "$(data_lines)" -ge 2 ] || fail "the lines written before the disk filled up are gone"
