@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
 #include <string>
-#include <string_view>
 
 #include "ValueArray.h"
 
@@ -23,11 +21,6 @@ std::string trialFilePath(const std::string& name);
 // ("001.tfl, 002.tfl"); empty when it holds none.
 std::string trialFilesKept();
 
-// The stimulus codes that name a picture, as exact texts: the symbols 1 to 4
-// and 11 to 14, the hand pictures 1001 to 1004.
-inline constexpr std::array<std::string_view, 12> kPictureCodes = {"1",  "2",  "3",    "4",    "11",   "12",
-                                                                   "13", "14", "1001", "1002", "1003", "1004"};
-
 // Row conventions of the trial table (rows count from 1; a row past the end
 // has unset cells).
 // A separator row opens a block: its stimulus is exactly "-".
@@ -39,7 +32,9 @@ bool isLearningRow(const TrialFile& table, int row);
 bool isUnassessedRow(const TrialFile& table, int row);
 // A rapid-response row by the text test: its onset is exactly "999".
 bool hasRapidResponseOnset(const TrialFile& table, int row);
-// The stimulus of the row is one of kPictureCodes.
+// The stimulus of the row names a picture: the symbols 1 to 4 and 11 to 14,
+// the hand pictures 1001 to 1004, as exact texts (with the pictures, in
+// pictures_sounds.cpp).
 bool namesPicture(const TrialFile& table, int row);
 // The row whose onset picks the trial loop of the block that row `opening`
 // opens: row 2 for the first block (opened by row 1), otherwise the fifth row

@@ -1,6 +1,6 @@
 // The sample experiment as the build lays it out: every asset of the manifest
-// is there and readable, the locale table is complete and the archived trial
-// files are well formed.
+// is there and readable, the locale table is complete and each archived
+// session starts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "Conversions.h"
+#include "Main.h"
+#include "fl/Error.h"
+#include "fl/Keyboard.h"
 #include "fl/SVG.h"
+#include "support/TaskHarness.h"
 
 namespace {
 
@@ -178,39 +183,29 @@ TEST(SampleExperiment, LocaleTableHasEveryKeyInEveryLanguage) {
   EXPECT_EQ(found, keys);
 }
 
-TEST(SampleExperiment, TrialFilesAreBlocksOfUniformTrials) {
-  for (const char* session : {"001", "002", "003"}) {
+// Each archived session passes the checks of the session start with nothing
+// to note on stderr (a learning block with nothing to end at would be), and
+// pairs each stimulus with its target: picture n of a set with button n.
+TEST(SampleExperiment, EverySessionStartsWithoutARefusalOrANote) {
+  for (const std::string session : {"001", "002", "003"}) {
     SCOPED_TRACE(session);
-    const auto rows = lines(readFile(kRoot / "archive/000" / (std::string(session) + ".tfl")));
-    ASSERT_FALSE(rows.empty());
-    std::vector<std::vector<std::vector<std::string>>> blocks;  // the trial rows of each block
-    for (size_t i = 0; i < rows.size(); ++i) {
-      SCOPED_TRACE("row " + std::to_string(i + 1));
-      const auto fields = split(rows[i], '\t');
-      ASSERT_EQ(fields.size(), 5u);
-      for (const auto& field : fields) EXPECT_FALSE(field.empty());
-      if (fields[2] == "-") {
-        EXPECT_EQ(fields[3], "-");
-        EXPECT_EQ(fields[4], "-");
-        // An early end of a learning block goes on at the next row whose phase is "-".
-        if (!blocks.empty() && !blocks.back().empty() && blocks.back().back()[1] == "true") {
-          EXPECT_EQ(fields[0], "-") << "the separator after a learning block";
-        }
-        blocks.emplace_back();
-        continue;
-      }
-      ASSERT_FALSE(blocks.empty()) << "the first row must be a separator row";
-      EXPECT_TRUE(fields[1] == "true" || fields[1] == "false");
-      const int stimulus = std::stoi(fields[2]);
-      EXPECT_EQ(std::stoi(fields[3]), stimulus > 1000 ? stimulus - 1000 : stimulus > 10 ? stimulus - 10 : stimulus);
-      blocks.back().push_back(fields);
+    TaskRun run;
+    run.folder.saveConfiguration(readFile(kRoot / "archive/000" / (session + ".tfl")));
+    testing::internal::CaptureStderr();
+    Main& task = run.start();
+    run.host.frame();
+    try {
+      run.host.key(fl::Keyboard::ENTER);
+      run.host.key(fl::Keyboard::ENTER);
+    } catch (const fl::Error& error) {
+      ADD_FAILURE() << "refused: " << error.what();
     }
-    for (const auto& block : blocks) {
-      ASSERT_GE(block.size(), 5u);
-      for (const auto& row : block) {
-        EXPECT_EQ(row[4], block[0][4]);  // all rapid (999) or all timed alike
-        EXPECT_EQ(row[0], block[0][0]);
-      }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(task.currentState, State::Instructions);
+    for (int row = 2; row < task.lineNum; ++row) {
+      if (isSeparatorRow(task.tFile, row)) continue;
+      EXPECT_EQ(cellInteger(task.tFile.targetButton.get(row)), cellInteger(task.tFile.stimulus.get(row)) % 10)
+          << "row " << row;
     }
   }
 }

@@ -1,5 +1,5 @@
 // The stimulus pictures and the sounds, loaded once from the asset library.
-#include <iterator>
+#include <string_view>
 
 #include "Conversions.h"
 #include "Main.h"
@@ -12,11 +12,25 @@ std::shared_ptr<fl::SVG> picture(const std::string& id) { return fl::SVG::parse(
 
 std::shared_ptr<fl::Sound> sound(const std::string& id) { return fl::Assets::getSound(id); }
 
-// The field of each stimulus picture, in the order of kPictureCodes.
-constexpr std::shared_ptr<fl::SVG> Main::*kStimulusPictures[] = {
-    &Main::stim1,  &Main::stim2,  &Main::stim3,    &Main::stim4,    &Main::stim11,   &Main::stim12,
-    &Main::stim13, &Main::stim14, &Main::stim1001, &Main::stim1002, &Main::stim1003, &Main::stim1004};
-static_assert(std::size(kStimulusPictures) == kPictureCodes.size());
+// Each stimulus code, as the exact text of a trial row's stimulus cell, and
+// the field of the picture that it names.
+struct StimulusPicture {
+  std::string_view code;
+  std::shared_ptr<fl::SVG> Main::*picture;
+};
+constexpr StimulusPicture kStimulusPictures[] = {
+    {"1", &Main::stim1},       {"2", &Main::stim2},       {"3", &Main::stim3},       {"4", &Main::stim4},
+    {"11", &Main::stim11},     {"12", &Main::stim12},     {"13", &Main::stim13},     {"14", &Main::stim14},
+    {"1001", &Main::stim1001}, {"1002", &Main::stim1002}, {"1003", &Main::stim1003}, {"1004", &Main::stim1004}};
+
+// The picture that `code` names; null for any other value.
+const StimulusPicture* stimulusPicture(const Value& code) {
+  const auto* text = std::get_if<std::string>(&code);
+  if (!text) return nullptr;
+  for (const StimulusPicture& entry : kStimulusPictures)
+    if (*text == entry.code) return &entry;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -57,21 +71,19 @@ void Main::loadTones() {
 // known, so that no trial's picture waits for its first drawing after the
 // trial's start time is taken.
 void Main::prepareStimulusPictures() {
-  for (auto picture : kStimulusPictures) (this->*picture)->prepare(stimWidth, stimHeight);
+  for (const StimulusPicture& entry : kStimulusPictures) (this->*entry.picture)->prepare(stimWidth, stimHeight);
 }
 
 // A new shape holding the picture of the current row's stimulus code, chosen
 // by its exact text; empty for any other text. The arguments are not used.
 std::shared_ptr<fl::Shape> Main::showSVG(int32_t, const std::shared_ptr<fl::Shape>&) {
   auto shape = std::make_shared<fl::Shape>();
-  Value code = tFile.stimulus.get(trialFileLine);
-  for (size_t i = 0; i < kPictureCodes.size(); ++i) {
-    if (!isText(code, std::string(kPictureCodes[i]))) continue;
-    (this->*kStimulusPictures[i])->render(shape->graphics(), stimX, stimY, stimWidth, stimHeight);
-    break;
-  }
+  if (const StimulusPicture* entry = stimulusPicture(tFile.stimulus.get(trialFileLine)))
+    (this->*entry->picture)->render(shape->graphics(), stimX, stimY, stimWidth, stimHeight);
   return shape;
 }
+
+bool namesPicture(const TrialFile& table, int row) { return stimulusPicture(table.stimulus.get(row)) != nullptr; }
 
 // Every sound plays from its start, once, at the volume of the moment.
 void Main::playSound(const fl::Sound& sound) { sound.play(0, 0, volumeTransform); }

@@ -83,10 +83,4 @@ bool isUnassessedRow(const TrialFile& table, int row) { return assessmentReads(t
 
 bool hasRapidResponseOnset(const TrialFile& table, int row) { return isText(table.onset.get(row), "999"); }
 
-bool namesPicture(const TrialFile& table, int row) {
-  const Value& cell = table.stimulus.get(row);
-  return std::any_of(kPictureCodes.begin(), kPictureCodes.end(),
-                     [&](std::string_view code) { return isText(cell, std::string(code)); });
-}
-
 int loopDecidingRow(int opening) { return opening == 1 ? 2 : opening + 5; }

@@ -15,7 +15,7 @@ press_and_record f 2
 end_by_signal TERM
 
 [ "$(data_lines)" -eq 2 ] || fail "data/001.dat has $(data_lines) data lines, not 2"
-awk -F'\t' 'NR > 1 && NF != 15 { exit 1 }' "$FOLDER/data/001.dat" || fail "a data line does not have 15 fields"
+expect_whole_lines data/001.dat
 # TargetButton, ResponseNum, ResponseButton and Correct of each line.
 cut -f 9,10,11,13 "$FOLDER/data/001.dat" | tail -n 2 | tr '\t\n' ',;' | grep -qx '1,0,93,0;1,1,1,1;' ||
   fail "the lines are not Menu (93, not correct) and then button 1 (correct), both in trial 1:
