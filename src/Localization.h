@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+// The locale table, which the texts come from.
+inline const std::string kLocaleTablePath = "locale/locale.txt";
+
 // The texts of the locale table in the configured language, one per key;
 // a key the table lacks leaves its text unset.
 struct Localization {

@@ -1,8 +1,6 @@
 // The power screen and the volume test, the first two screens of a session.
 // Enter on the volume test starts the session: it takes the first free
 // session number, reads that session's trial file and creates its data file.
-#include <utility>
-
 #include "Conversions.h"
 #include "Main.h"
 #include "Messages.h"

@@ -76,10 +76,11 @@ void Main::testAccuracyCriterion(int row) {
 }
 
 // Leaves the rest of the block unrun; the rest shows the block's own time,
-// but no block time is kept for it, so it is no personal best. The trial and penalty flags are cleared
-// too: a trial left waiting for its key would stop the next block's loop, and
-// a penalty left running would keep its frame on screen and suppress the
-// judgement of the next presses. No trial was counted for a separator row.
+// but no block time is kept for it, so it is no personal best. The trial and
+// penalty flags are cleared too: a trial left waiting for its key would stop
+// the next block's loop, and a penalty left running would keep its frame on
+// screen and suppress the judgement of the next presses. No trial was
+// counted for a separator row.
 void Main::endBlockEarly() {
   takeOffHighlights();
   takeOff(svgStimulus);

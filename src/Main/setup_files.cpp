@@ -19,7 +19,6 @@ const std::string kKeyMapPath = "data/keymap.cfg";
 
 const std::string kConfigDefaultRow = "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tN";
 const std::string kKeyMapDefault = "70\t84\t89\t74";
-const std::string kLocalePath = "locale/locale.txt";
 
 // The names of the nine columns of data/config.cfg, from its header line.
 const std::vector<std::string>& configColumns() {
@@ -159,7 +158,7 @@ void Main::findConfigProblem() {
   configProblem = kConfigPath + ": " + problems.front();
   for (size_t i = 1; i < problems.size(); ++i) *configProblem += "; " + problems[i];
   std::cerr << *configProblem << "; the configuration screen opens"
-            << (localeLanguageFound ? "" : " in the first language of " + kLocalePath + ",")
+            << (localeLanguageFound ? "" : " in the first language of " + kLocaleTablePath + ",")
             << " so that it can be corrected\n";
 }
 
@@ -169,7 +168,7 @@ void Main::findConfigProblem() {
 std::vector<std::string> Main::configValueProblems() const {
   std::vector<std::string> problems;
   if (!isKnownHand(config.hand)) problems.push_back("the hand " + fl::quoteValue(toText(config.hand)) + " is not R or L");
-  if (!localeLanguageFound) problems.push_back(languageNotOffered(kLocalePath, config.language, offeredLanguages));
+  if (!localeLanguageFound) problems.push_back(languageNotOffered(kLocaleTablePath, config.language, offeredLanguages));
   const struct {
     const char* name;
     double centimetres;

@@ -1,6 +1,4 @@
 // The constructor: the steps that prepare one run, in their order.
-#include <iostream>
-
 #include "Conversions.h"
 #include "Main.h"
 #include "fl/FileSystem.h"
@@ -39,7 +37,7 @@ void Main::startUp() {
   openConfig();
   readBlockTimes();
   readConfig();
-  fl::TextStream localeTable = fl::TextStream::openRead("locale/locale.txt");
+  fl::TextStream localeTable = fl::TextStream::openRead(kLocaleTablePath);
   setLocale(localeTable, locale, config.language);
   writeNickname();
   int W = stage.stageWidth();
