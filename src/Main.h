@@ -345,6 +345,7 @@ class Main : public fl::Sprite {
   void rewriteConfig();
   // The instruction text's opening lines, wrapped once to the message field.
   std::string configScreenOpening;
+  std::string wrappedProblem() const;
   void stepVolume(bool up);
   void startSession();
   void checkFingerCheckSetup() const;

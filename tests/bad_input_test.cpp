@@ -52,9 +52,11 @@ bool holds(const std::string& text, const std::string& part) { return text.find(
 // screen taken out again.
 std::string shownProblem(const Main& task) {
   std::string shown = task.messageField->text();
-  std::string opening = shown.substr(0, shown.find("\nEnter configuration information and press ESC to exit\nUserID\n"));
+  std::string opening = shown.substr(0, shown.find("\nUserID\n"));
   std::replace(opening.begin(), opening.end(), '\n', ' ');
-  return opening;
+  const std::string kWhatToDo = " Enter configuration information and press ESC to exit";
+  EXPECT_TRUE(opening.ends_with(kWhatToDo)) << opening;
+  return opening.substr(0, opening.size() - kWhatToDo.size());
 }
 
 // A saved configuration, the first trial file and the small locale table,
@@ -181,7 +183,9 @@ TEST(DamagedConfiguration, OpensTheConfigurationScreenThatNamesTheProblem) {
 
 // The problem is wider than a screen 1024 pixels wide: it wraps within the
 // message field, which does not wrap by itself, so that no line of the
-// screen's text runs off either side.
+// screen's text runs off either side, and the lines of the opening (the
+// problem and what to do), centred, stay clear of the input fields on the
+// left.
 TEST(DamagedConfiguration, TheProblemWrapsWithinTheScreensWidth) {
   TaskRun run(1024, 768);
   testing::internal::CaptureStderr();
@@ -193,11 +197,19 @@ TEST(DamagedConfiguration, TheProblemWrapsWithinTheScreensWidth) {
   const fl::TextField& field = *task.messageField;
   ASSERT_TRUE(task.configProblem);
   EXPECT_EQ(shownProblem(task), *task.configProblem);
+  const double fieldsEnd = task.inputFieldIdCode->x() + task.inputFieldIdCode->width();
   std::istringstream lines(field.text());
   int count = 0;
-  for (std::string line; std::getline(lines, line); ++count)
-    EXPECT_LE(fl::TextMeasure::current().width(line, field.defaultTextFormat()), field.width() - 4) << line;
-  EXPECT_GE(count, 12) << "three lines or more of the problem, the line that says what to do, eight labels";
+  bool inOpening = true;  // up to the first label
+  for (std::string line; std::getline(lines, line); ++count) {
+    double width = fl::TextMeasure::current().width(line, field.defaultTextFormat());
+    EXPECT_LE(width, field.width() - 4) << line;
+    inOpening = inOpening && line != "UserID";
+    if (inOpening) {
+      EXPECT_GT((field.width() - width) / 2, fieldsEnd) << "an input field covers the start of: " << line;
+    }
+  }
+  EXPECT_GE(count, 12) << "three lines or more of the problem, what to do, eight labels";
 }
 
 // A hand other than exactly R or L (a typed "l", an emptied field) has no

@@ -2,6 +2,7 @@
 // is. Escape saves it to data/config.cfg, puts the participant's hand pictures
 // and archived trial files in place and ends the program; the values take
 // effect at the next start.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <utility>
@@ -38,14 +39,14 @@ const std::string kFieldLabels =
     "width of red bar in centimeters\n"
     "Language (EN/NL/FR)";
 
-// The opening that names what is wrong with the configuration, in lines
-// that fit the width of `field`, which does not wrap by itself.
-std::string problemOpening(const std::string& problem, const fl::TextField& field) {
+// The opening that names what is wrong with the configuration and says what
+// to do, in lines no wider than `lineWidth`, as `field` (which does not wrap
+// by itself) shows them.
+std::string problemOpening(const std::string& problem, const fl::TextField& field, double lineWidth) {
   auto fits = [&](std::string_view line) {
-    return fl::TextMeasure::current().width(std::string(line), field.defaultTextFormat()) <=
-           field.width() - 2 * fl::TextLayout::kGutter;
+    return fl::TextMeasure::current().width(std::string(line), field.defaultTextFormat()) <= lineWidth;
   };
-  return fl::wrapText(problem, fits) + "\nEnter configuration information and press ESC to exit";
+  return fl::wrapText(problem + "\nEnter configuration information and press ESC to exit", fits);
 }
 
 void drawBar(fl::Sprite& bar, uint32_t color, double x, double y, double width, double height) {
@@ -155,8 +156,7 @@ void Main::configScreenFrame() {
     drawBar(*verticalConfigBox, 0xFFFF00, W / 2, 0, 2, H);
     addChild(verticalConfigBox);
   }
-  if (configScreenOpening.empty())
-    configScreenOpening = configProblem ? problemOpening(*configProblem, *messageField) : kUsualOpening;
+  if (configScreenOpening.empty()) configScreenOpening = configProblem ? wrappedProblem() : kUsualOpening;
   messageField->setText(configScreenOpening + kFieldLabels);
   if (!contains(inputFieldIdCode)) {
     for (const auto& field :
@@ -164,6 +164,16 @@ void Main::configScreenFrame() {
           inputFieldDisplayHeight, inputFieldDisplayWidth, inputFieldSessions, inputFieldLanguage})
       addChild(field);
   }
+}
+
+// The opening's lines are centred in the message field, clear of the input
+// fields on the left and as far from its right edge, so that no field covers
+// them (in a narrow window they take half the width at least).
+std::string Main::wrappedProblem() const {
+  constexpr double kGap = 10;
+  double clear = inputFieldIdCode->x() + inputFieldIdCode->width() + kGap;
+  double width = messageField->width() - 2 * fl::TextLayout::kGutter;
+  return problemOpening(*configProblem, *messageField, std::max(width - 2 * clear, width / 2));
 }
 
 void Main::configScreenKey(int keyCode) {
