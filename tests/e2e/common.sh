@@ -279,15 +279,23 @@ configure_participant() {
 data_lines() { tail -n +2 "$FOLDER/data/001.dat" 2>/dev/null | wc -l; }
 has_data_lines() { [ "$(data_lines)" -ge "$1" ]; }
 
-# From the power screen of a started task to the first block's countdown,
-# with real key presses: Enter; on the volume test Up, then Enter, which
-# starts the session; the finger check of the right hand; a key on the phase
-# instructions. Leaves the phase instructions' digest in `screen`.
-run_to_first_block() {
+# From the power screen of a started task to the session's start, with real
+# key presses: Enter; on the volume test `key...` (none, or such as Up), then
+# Enter, which starts the session. Leaves the volume test's digest in
+# `screen`.
+start_session() {
   screen=$(settled_screen)  # the power screen
   press Return
   screen=$(next_settled_screen "$screen")  # the volume test
-  press Up Return
+  press "$@" Return
+}
+
+# From the power screen of a started task to the first block's countdown: the
+# session's start with Up on the volume test; the finger check of the right
+# hand; a key on the phase instructions. Leaves the phase instructions'
+# digest in `screen`.
+run_to_first_block() {
+  start_session Up
   wait_for_file data/001.dat
   screen=$(next_settled_screen "$screen")  # the finger check
   press f t y j

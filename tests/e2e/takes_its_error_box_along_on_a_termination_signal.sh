@@ -33,10 +33,7 @@ readonly NOT_STARTED="no session had started, so no data file was made"
 
 configure_participant $'1\t-\t-\t-\t-' $'1\tfalse\t1\t5\t999'
 start_task
-screen=$(settled_screen)  # the power screen
-press Return
-next_settled_screen "$screen" >/dev/null  # the volume test
-press Return  # starts the session, which the trial file's row 2 refuses
+start_session  # which the trial file's row 2 refuses
 expect_box_ended_by TERM "Ended by SIGTERM: $NOT_STARTED"
 
 rm "$FOLDER/img/3.svg"

@@ -7,10 +7,7 @@ source "$(dirname "$0")/common.sh"
 
 configure_participant $'1\t-\t-\t-\t-' $'1\tfalse\t1\t5\t999'
 start_task
-screen=$(settled_screen)  # the power screen
-press Return
-next_settled_screen "$screen" >/dev/null  # the volume test
-press Return  # starts the session, which the trial file's row 2 refuses
+start_session  # which the trial file's row 2 refuses
 box=$(window_titled "Error")
 box_width=$(xwininfo -id "$box" | awk '/Width:/ { print $2 }')
 [ "$box_width" -le 1024 ] || fail "the message box is $box_width pixels wide"
