@@ -10,3 +10,9 @@ std::string composeMessage(std::string text, const std::vector<std::pair<std::st
   std::erase(text, '"');
   return text;
 }
+
+std::string listed(const std::vector<std::string>& texts) {
+  std::string list;
+  for (const std::string& text : texts) list += (list.empty() ? "" : ", ") + text;
+  return list;
+}

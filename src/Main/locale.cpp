@@ -61,10 +61,8 @@ const std::map<std::string, LocaleText>& localeKeys() {
 
 std::string Main::languageNotOffered(const std::string& table, const std::optional<std::string>& language,
                                      const std::vector<std::string>& offered) {
-  std::string joined;
-  for (const std::string& name : offered) joined += (joined.empty() ? "" : ", ") + name;
   std::string offer = offered.empty() ? ", whose first line names no language"
-                                      : ", whose first line offers " + fl::quoteValue(joined);
+                                      : ", whose first line offers " + fl::quoteValue(listed(offered));
   if (!language) return "no language is set for " + table + offer;
   return "the language " + fl::quoteValue(*language) + " is not in " + table + offer;
 }

@@ -6,6 +6,7 @@
 
 #include "Conversions.h"
 #include "Main.h"
+#include "Messages.h"
 #include "TextFiles.h"
 #include "fl/FileSystem.h"
 
@@ -36,8 +37,8 @@ bool isValueRow(const std::vector<std::string>& values) {
 // of values: its header line alone, or a number of values other than nine.
 std::string configRowProblem(const std::vector<std::string>& values) {
   if (values == configColumns()) return "it holds only its header line, and no line of values after it";
-  std::string expected = toText(static_cast<int32_t>(configColumns().size())) + " are expected (";
-  for (size_t i = 0; i < configColumns().size(); ++i) expected += (i > 0 ? ", " : "") + configColumns()[i];
+  std::string expected =
+      toText(static_cast<int32_t>(configColumns().size())) + " are expected (" + listed(configColumns());
   std::string held = values.empty() ? "it holds no line of values"
                                     : "its last line holds " + toText(static_cast<int32_t>(values.size())) + " values";
   return held + ", but " + expected +

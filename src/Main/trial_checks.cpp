@@ -25,6 +25,10 @@ struct Block {
   }
 };
 
+std::array<const ValueArray*, 5> columnsOf(const TrialFile& table) {
+  return {&table.phase, &table.accAssessment, &table.stimulus, &table.targetButton, &table.onset};
+}
+
 // Rows 1 to end - 1 of the trial file at `path`.
 struct CheckedTable {
   const TrialFile& rows;
@@ -34,7 +38,7 @@ struct CheckedTable {
   // Semicolons or quotation marks in a row's cells: a spreadsheet's export
   // with ';' between its cells or '"' around them, which reads as junk.
   bool looksLikeExport(int row) const {
-    for (const ValueArray* column : {&rows.phase, &rows.accAssessment, &rows.stimulus, &rows.targetButton, &rows.onset})
+    for (const ValueArray* column : columnsOf(rows))
       if (cellText(column->get(row)).find_first_of(";\"") != std::string::npos) return true;
     return false;
   }
@@ -58,10 +62,6 @@ std::vector<Block> blocksOf(const CheckedTable& table) {
       blocks.back().last = row;
   }
   return blocks;
-}
-
-std::array<const ValueArray*, 5> columnsOf(const TrialFile& table) {
-  return {&table.phase, &table.accAssessment, &table.stimulus, &table.targetButton, &table.onset};
 }
 
 // A row read from a blank line: its cells are unset or white space.

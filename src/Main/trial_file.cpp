@@ -6,6 +6,7 @@
 
 #include "Conversions.h"
 #include "Main.h"
+#include "Messages.h"
 #include "TextFiles.h"
 #include "fl/FileSystem.h"
 
@@ -55,9 +56,7 @@ std::string trialFilesKept() {
   for (const auto& entry : std::filesystem::directory_iterator("tfiles", error))
     if (entry.path().extension() == ".tfl") names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  std::string joined;
-  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
-  return joined;
+  return listed(names);
 }
 
 bool isSeparatorRow(const TrialFile& table, int row) { return isText(table.stimulus.get(row), "-"); }
