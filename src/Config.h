@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+inline const std::string kConfigPath = "data/config.cfg";
 // The header line of data/config.cfg, for the default file and the rewrite.
 inline const std::string kConfigHeaderLine = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n";
 

@@ -63,7 +63,8 @@ class Main : public fl::Sprite {
   bool localeLanguageFound = true;
   // The languages that the header of the last locale table read offers.
   std::vector<std::string> offeredLanguages;
-  // The values of the last line of data/config.cfg, as it was split.
+  // The values of the last line of data/config.cfg, as it was split, each
+  // without the spaces around it and without empty values after the ninth.
   std::vector<std::string> configValues;
   // What in data/config.cfg cannot run a session (a line that does not hold
   // nine values, a hand other than R or L, a language that the locale table
@@ -254,6 +255,21 @@ class Main : public fl::Sprite {
   void layOutStimulus();
   void findConfigProblem();
   std::vector<std::string> configValueProblems() const;
+  // A column of data/config.cfg: the field of `config` that it fills (a text,
+  // or a display size in centimetres that must lay out the task) and the
+  // input field whose text the configuration screen saves in it (none for
+  // Checked, which the screen saves as "Y").
+  struct ConfigColumn {
+    std::optional<std::string> Config::*text = nullptr;
+    double Config::*centimetres = nullptr;
+    const char* sizeName = nullptr;
+    std::optional<std::string> (Main::*layoutProblem)(double centimetres) const = nullptr;
+    std::shared_ptr<fl::TextField> Main::*input = nullptr;
+  };
+  // The nine columns in their order.
+  static const std::vector<ConfigColumn>& configColumns();
+  std::optional<std::string> widthLayoutProblem(double centimetres) const;
+  std::optional<std::string> heightLayoutProblem(double centimetres) const;
   // Why the locale table `table`, whose header offers `offered`, has no
   // column for `language`.
   static std::string languageNotOffered(const std::string& table, const std::optional<std::string>& language,
@@ -343,9 +359,11 @@ class Main : public fl::Sprite {
   // Configuration screen, power screen and volume test, finger check and
   // phase instructions (config_screen.cpp, power_volume.cpp, finger_check.cpp).
   void rewriteConfig();
-  // The instruction text's opening lines, wrapped once to the message field.
+  // The instruction text's opening lines, wrapped once to the message field,
+  // and the format that fits them to its height where its own does not.
   std::string configScreenOpening;
-  std::string wrappedProblem() const;
+  std::optional<fl::TextFormat> configScreenOpeningFormat;
+  void layOutConfigScreenOpening();
   void stepVolume(bool up);
   void startSession();
   void checkFingerCheckSetup() const;

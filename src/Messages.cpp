@@ -11,8 +11,8 @@ std::string composeMessage(std::string text, const std::vector<std::pair<std::st
   return text;
 }
 
-std::string listed(const std::vector<std::string>& texts) {
+std::string listed(const std::vector<std::string>& texts, const std::string& separator) {
   std::string list;
-  for (const std::string& text : texts) list += (list.empty() ? "" : ", ") + text;
+  for (size_t i = 0; i < texts.size(); ++i) list += (i == 0 ? "" : separator) + texts[i];
   return list;
 }

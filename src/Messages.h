@@ -7,8 +7,8 @@
 // Replaces every occurrence of `from` in `text` by `to`, left to right.
 void replaceAll(std::string& text, const std::string& from, const std::string& to);
 
-// The texts in order, with ", " between them ("001.tfl, 002.tfl").
-std::string listed(const std::vector<std::string>& texts);
+// The texts in order, with `separator` between them ("001.tfl, 002.tfl").
+std::string listed(const std::vector<std::string>& texts, const std::string& separator = ", ");
 
 // Message composition: every occurrence of each placeholder is replaced by its
 // value, one placeholder after the other in the order given, then every

@@ -32,6 +32,11 @@ bool isLearningRow(const TrialFile& table, int row);
 bool isUnassessedRow(const TrialFile& table, int row);
 // A rapid-response row by the text test: its onset is exactly "999".
 bool hasRapidResponseOnset(const TrialFile& table, int row);
+// The row's stimulus is a hand picture (its code 1000 or more), not a
+// symbol.
+bool showsHand(const TrialFile& table, int row);
+// The row has a stimulus, and it is no hand picture.
+bool showsSymbol(const TrialFile& table, int row);
 // The stimulus of the row names a picture: the symbols 1 to 4 and 11 to 14,
 // the hand pictures 1001 to 1004, as exact texts (with the pictures, in
 // pictures_sounds.cpp).

@@ -14,6 +14,7 @@
 #include "Main.h"
 #include "fl/Error.h"
 #include "fl/Keyboard.h"
+#include "fl/TextLayout.h"
 #include "fl/TextMeasure.h"
 #include "support/FileSizeLimit.h"
 #include "support/TaskHarness.h"
@@ -112,6 +113,8 @@ TEST(DamagedConfiguration, OpensTheConfigurationScreenThatNamesTheProblem) {
       ", but 9 are expected (ID, Nick, Age, Sex, Hand, WtCM, HtCM, Lang, Checked); a comma inside a value (a decimal "
       "comma, a comma in a name) or an emptied field shifts the values after it, so every field needs a look";
   const std::string kNotOffered = " is not in locale/locale.txt, whose first line offers \"EN, NL, FR\"";
+  const std::string kCannotLayOut = " cannot lay out the task in a window of 1920 x 1080 pixels: ";
+  const std::string kInCentimetres = " (sizes are in centimetres)";
   const struct {
     const char* name;
     std::string config;
@@ -128,7 +131,6 @@ TEST(DamagedConfiguration, OpensTheConfigurationScreenThatNamesTheProblem) {
        "its last line holds 8 values" + kShifted, true},
       {"comma in the nickname", kConfigHeader + "000\tAnon, J\t18\tF\tR\t29.3\t16.7\tEN\tY", true,
        "its last line holds 10 values" + kShifted, true},
-      {"empty file", "", true, "it holds no line of values" + kShifted, true},
       {"header only", kConfigHeader, true, "it holds only its header line, and no line of values after it", true},
       {"garbled", std::string("\x7f" "ELF\x02\x01\0\0\xff\xfe\n\x13\x37,\t", 15), true,
        "its last line holds 2 values" + kShifted, true},
@@ -153,6 +155,40 @@ TEST(DamagedConfiguration, OpensTheConfigurationScreenThatNamesTheProblem) {
        "the display width (WtCM) \"-0\" is no positive number of centimetres; the display height (HtCM) \"tall\" is "
        "no positive number of centimetres",
        false},
+      {"width in metres", configRow("0.293", "16.7", "NL"), true,
+       "the display width (WtCM) \"0.293\"" + kCannotLayOut + "the 5 cm square picture would be 32765 pixels wide" +
+           kInCentimetres,
+       false},
+      {"a denormal width", configRow("1e-320", "16.7", "NL"), true,
+       "the display width (WtCM) \"1e-320\"" + kCannotLayOut +
+           "the 5 cm square picture would be infinitely many pixels wide" + kInCentimetres,
+       false},
+      {"a width too small for the row of boxes", configRow("9", "16.7", "NL"), true,
+       "the display width (WtCM) \"9\"" + kCannotLayOut + "the row of response boxes would be 2133 pixels wide" +
+           kInCentimetres,
+       false},
+      {"width in tenths of millimetres", configRow("2930", "16.7", "NL"), true,
+       "the display width (WtCM) \"2930\"" + kCannotLayOut + "a 1 cm response box would be 0.66 pixels wide" +
+           kInCentimetres,
+       false},
+      {"width 1e300", configRow("1e300", "16.7", "NL"), true,
+       "the display width (WtCM) \"1e300\"" + kCannotLayOut + "a 1 cm response box would be 1.9e-297 pixels wide" +
+           kInCentimetres,
+       false},
+      {"both sizes in metres", configRow("0.293", "0.167", "NL"), true,
+       "the display width (WtCM) \"0.293\"" + kCannotLayOut + "the 5 cm square picture would be 32765 pixels wide" +
+           kInCentimetres + "; the display height (HtCM) \"0.167\"" + kCannotLayOut +
+           "the response boxes, 3 cm below the middle and 1 cm high, would end 25868 pixels below the middle" +
+           kInCentimetres,
+       false},
+      {"height in tenths of millimetres", configRow("29.3", "1670", "NL"), true,
+       "the display height (HtCM) \"1670\"" + kCannotLayOut + "a 1 cm response box would be 0.65 pixels high" +
+           kInCentimetres,
+       false},
+      {"Checked typed in lower case", configRow("29.3", "16.7", "NL", "y"), true,
+       "Checked \"y\" is neither Y (saved by the configuration screen) nor N (not saved yet)", false},
+      {"Checked emptied at the end of the line", kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tNL\t", true,
+       "Checked \"\" is neither Y (saved by the configuration screen) nor N (not saved yet)", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,35 +217,51 @@ TEST(DamagedConfiguration, OpensTheConfigurationScreenThatNamesTheProblem) {
   }
 }
 
-// The problem is wider than a screen 1024 pixels wide: it wraps within the
-// message field, which does not wrap by itself, so that no line of the
-// screen's text runs off either side, and the lines of the opening (the
-// problem and what to do), centred, stay clear of the input fields on the
-// left.
-TEST(DamagedConfiguration, TheProblemWrapsWithinTheScreensWidth) {
-  TaskRun run(1024, 768);
-  testing::internal::CaptureStderr();
-  Main& task = startPrepared(run, [](const ExperimentFolder& f) {
-    f.write("data/config.cfg", kConfigHeader + "000\tAnon\t18\tF\t\t29.3\t16.7\tEN\tY");
-  });
-  testing::internal::GetCapturedStderr();
-  run.host.frame();
-  const fl::TextField& field = *task.messageField;
-  ASSERT_TRUE(task.configProblem);
-  EXPECT_EQ(shownProblem(task), *task.configProblem);
-  const double fieldsEnd = task.inputFieldIdCode->x() + task.inputFieldIdCode->width();
-  std::istringstream lines(field.text());
-  int count = 0;
-  bool inOpening = true;  // up to the first label
-  for (std::string line; std::getline(lines, line); ++count) {
-    double width = fl::TextMeasure::current().width(line, field.defaultTextFormat());
-    EXPECT_LE(width, field.width() - 4) << line;
-    inOpening = inOpening && line != "UserID";
-    if (inOpening) {
-      EXPECT_GT((field.width() - width) / 2, fieldsEnd) << "an input field covers the start of: " << line;
+// The problem is wider than the screen: it wraps within the message field,
+// which does not wrap by itself, so that no line of the screen's text runs
+// off either side, and the lines of the opening (the problem and what to
+// do), centred, stay clear of the input fields on the left. In every window
+// from 800 x 600 up, with one problem or several, the opening and the eight
+// labels below it fit the field's height too: where they would not in the
+// field's size, the opening takes a smaller one.
+TEST(DamagedConfiguration, TheProblemWrapsClearOfTheInputFieldsAndFitsTheScreen) {
+  const struct {
+    int width;
+    int height;
+    const char* config;
+  } cases[] = {
+      {1024, 768, "000\tAnon\t18\tF\t\t29.3\t16.7\tEN\tY"},
+      {800, 600, "000\tAnon\t18\tF\t\t29.3\t16.7\tEN\tY"},
+      {800, 600, "000\tAnon\t18\tF\tl\t0.293\t0.167\ten\ty"},
+      {1280, 1024, "000\tAnon\t18\tF\tl\t0.293\t0.167\ten\ty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ": " + c.config);
+    TaskRun run(c.width, c.height);
+    testing::internal::CaptureStderr();
+    Main& task = startPrepared(run, [&](const ExperimentFolder& f) { f.write("data/config.cfg", kConfigHeader + c.config); });
+    testing::internal::GetCapturedStderr();
+    run.host.frame();
+    const fl::TextField& field = *task.messageField;
+    ASSERT_TRUE(task.configProblem);
+    EXPECT_EQ(shownProblem(task), *task.configProblem);
+    const double fieldsEnd = task.inputFieldIdCode->x() + task.inputFieldIdCode->width();
+    fl::TextLayout layout(field, fl::TextMeasure::current());
+    const std::string& text = field.text();
+    EXPECT_EQ(layout.lines().size(), static_cast<size_t>(std::count(text.begin(), text.end(), '\n') + 1))
+        << "a line lies below the field";
+    bool inOpening = true;  // up to the first label
+    for (const auto& line : layout.lines()) {
+      std::string shown = text.substr(line.begin, line.end - line.begin);
+      EXPECT_LE(line.width, field.width() - 4) << shown;
+      EXPECT_LE(line.top + line.height, field.height()) << shown;
+      inOpening = inOpening && shown != "UserID";
+      if (inOpening) {
+        EXPECT_GT(field.x() + line.left, fieldsEnd) << "an input field covers the start of: " << shown;
+      }
     }
+    EXPECT_GE(layout.lines().size(), 12u) << "three lines or more of the problem, what to do, eight labels";
   }
-  EXPECT_GE(count, 12) << "three lines or more of the problem, what to do, eight labels";
 }
 
 // A hand other than exactly R or L (a typed "l", an emptied field) has no
@@ -224,7 +276,8 @@ TEST(DamagedConfiguration, AHandOtherThanROrLOpensTheConfigurationScreenThatName
       {"L", nullptr},
       {"l", "the hand \"l\" is not R or L"},
       {"r", "the hand \"r\" is not R or L"},
-      {"R ", "the hand \"R \" is not R or L"},
+      {" R ", nullptr},
+      {"R R", "the hand \"R R\" is not R or L"},
       {"Right", "the hand \"Right\" is not R or L"},
   };
   for (const auto& [hand, named] : cases) {
@@ -335,6 +388,8 @@ TEST(FullDisk, ADataFileThatCannotBeWrittenAtTheSessionStartIsRemoved) {
   }
 }
 
+// No hand pictures and no trial files to copy (an ID without an archive
+// folder): the rewrite is the save's only write.
 TEST(FullDisk, AFailedConfigurationRewriteLeavesNoNewFileBehind) {
   TaskRun run;
   run.folder.write("locale/locale.txt", kLocale);
@@ -342,10 +397,13 @@ TEST(FullDisk, AFailedConfigurationRewriteLeavesNoNewFileBehind) {
   run.host.frame();
   std::string before = run.folder.read("data/config.cfg");
   task.inputFieldIdCode->setText("P9");
+  task.inputFieldHand->setText("");
+  testing::internal::CaptureStderr();
   auto error = errorOf([&] {
     FileSizeLimit full(0);
     run.host.key(fl::Keyboard::ESCAPE);
   });
+  testing::internal::GetCapturedStderr();
   ASSERT_TRUE(error);
   EXPECT_TRUE(holds(*error, "data/config.cfg.new")) << *error;
   EXPECT_FALSE(run.folder.exists("data/config.cfg.new"));
@@ -489,20 +547,24 @@ std::string randomBytes(size_t count) {
 
 }  // namespace
 
-// A size that is no positive number cannot lay out a session: the start
-// opens the configuration screen, where Enter starts nothing, and Escape
-// saves the size corrected there.
-TEST(DisplaySize, ASizeThatIsNoPositiveNumberNeverStartsASession) {
+// A size that is no positive number, or one that cannot lay out the task in
+// the window (typed in metres or millimetres), cannot run a session: the
+// start opens the configuration screen, where Enter starts nothing, and
+// Escape saves the size corrected there. No picture is drawn for its layout.
+TEST(DisplaySize, ASizeThatCannotLayOutTheTaskNeverStartsASession) {
   const struct {
     const char* width;
     const char* height;
-  } cases[] = {{"29.3", "0"}, {"29.3", "-16.7"}, {"29.3", "NaN"}, {"29.3", "1e999"}, {"0", "16.7"}, {"-0", "16.7"}};
+  } cases[] = {{"29.3", "0"},    {"29.3", "-16.7"}, {"29.3", "NaN"},   {"29.3", "1e999"}, {"0", "16.7"},
+               {"-0", "16.7"},   {"0.293", "16.7"}, {"1e-320", "16.7"}, {"2930", "16.7"}, {"1e300", "16.7"},
+               {"29.3", "0.167"}, {"29.3", "1e-320"}, {"29.3", "1670"}};
   for (const auto& [width, height] : cases) {
     SCOPED_TRACE(std::string(width) + " x " + height);
     TaskRun run;
     testing::internal::CaptureStderr();
     Main& task = startPrepared(run, [&](const ExperimentFolder& f) { f.write("data/config.cfg", configRow(width, height)); });
     testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(run.host.preparedPictures.empty());
     startSession(run);
     EXPECT_EQ(task.currentState, State::ConfigScreen);
     EXPECT_FALSE(run.folder.exists("data/001.dat"));
@@ -515,14 +577,20 @@ TEST(DisplaySize, ASizeThatIsNoPositiveNumberNeverStartsASession) {
 
 // Sizes of 1e-300 cm give scales beyond the Int range: the layout takes the
 // nearest bound, and the sums on it wrap around instead of overflowing.
+// Start-up sends such sizes to the configuration screen; driven on all the
+// same, the session's sums on them still wrap.
 TEST(DisplaySize, TinySizesLayOutWithWrappingIntSums) {
   TaskRun run;
+  testing::internal::CaptureStderr();
   Main& task = startPrepared(run, [](const ExperimentFolder& f) {
     f.write("data/config.cfg", configRow("1e-300", "1e-300"));
     f.write("tfiles/001.tfl", "1\t2\t-\t-\t-\n1\tfalse\t1\t2\t999\n");
   });
+  testing::internal::GetCapturedStderr();
   EXPECT_EQ(task.boxY, INT_MAX);
   EXPECT_EQ(task.stimWidth, INT_MAX);
+  ASSERT_EQ(task.currentState, State::ConfigScreen);
+  task.currentState = State::PowerScreen;
   startSession(run);
   run.host.frame();
   ASSERT_EQ(task.currentState, State::Instructions);

@@ -9,6 +9,7 @@
 #include "fl/Error.h"
 #include "fl/Keyboard.h"
 #include "fl/Sprite.h"
+#include "support/FileSizeLimit.h"
 #include "support/TaskHarness.h"
 
 namespace {
@@ -279,7 +280,9 @@ TEST(ConfigScreen, AnIdThatIsNoPlainFolderNameCopiesNoTrialFile) {
   }
 }
 
-TEST(ConfigScreen, AMissingHandPictureIsAnErrorAfterTheConfigurationIsSaved) {
+// The configuration is saved last, so a save that stops at a missing hand
+// picture leaves it unsaved: the screen opens again at the next start.
+TEST(ConfigScreen, AMissingHandPictureIsAnErrorBeforeTheConfigurationIsSaved) {
   ConfigScreenRun screen;
   screen.run.folder.write("img/R1.svg", "right 1");
   screen.run.folder.write("img/R2.svg", "right 2");
@@ -291,7 +294,7 @@ TEST(ConfigScreen, AMissingHandPictureIsAnErrorAfterTheConfigurationIsSaved) {
   } catch (const fl::Error& error) {
     EXPECT_NE(std::string(error.what()).find("img/R3.svg"), std::string::npos) << error.what();
   }
-  EXPECT_EQ(screen.savedConfig(), kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY");
+  EXPECT_EQ(screen.savedConfig(), kDefaultConfig);
   EXPECT_EQ(screen.run.folder.read("img/1001.svg"), "right 1");
   EXPECT_EQ(screen.run.folder.read("img/1002.svg"), "right 2");
   EXPECT_EQ(screen.run.folder.read("img/1003.svg"), handPicture3);
@@ -305,6 +308,35 @@ TEST(ConfigScreen, AFailedWriteLeavesTheOldConfigurationWhole) {
   screen.task.inputFieldIdCode->setText("P9");
   EXPECT_THROW(screen.escape(), fl::Error);
   EXPECT_EQ(screen.savedConfig(), kDefaultConfig);
+  EXPECT_FALSE(screen.run.host.exitCode);
+}
+
+// A disk that fills while the save copies the archived trial files (a file
+// size limit between the sizes of 001.tfl and 002.tfl): no trial file is
+// left cut short or empty, the one that could not be copied keeps its old
+// content, and the configuration stays unsaved, so that the next start opens
+// the screen again instead of running sessions with trial files missing.
+TEST(ConfigScreen, ASaveThatADiskCannotHoldLeavesTheTrialFilesWholeAndTheScreenDue) {
+  ConfigScreenRun screen;
+  const std::string second(4000, '2');
+  screen.run.folder.write("archive/P9/001.tfl", "trials 001");
+  screen.run.folder.write("archive/P9/002.tfl", second);
+  screen.run.folder.write("archive/P9/003.tfl", "trials 003");
+  screen.run.folder.write("tfiles/002.tfl", "an older trial file");
+  screen.task.inputFieldIdCode->setText("P9");
+  try {
+    FileSizeLimit full(2000);
+    screen.escape();
+    ADD_FAILURE() << "the save did not stop";
+  } catch (const fl::Error& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("cannot copy archive/P9/002.tfl to tfiles/002.tfl: File too large", 0), 0u)
+        << error.what();
+  }
+  EXPECT_EQ(screen.run.folder.read("tfiles/001.tfl"), "trials 001");
+  EXPECT_EQ(screen.run.folder.read("tfiles/002.tfl"), "an older trial file");
+  EXPECT_FALSE(screen.run.folder.exists("tfiles/002.tfl.new"));
+  EXPECT_FALSE(screen.run.folder.exists("tfiles/003.tfl"));
+  EXPECT_EQ(screen.savedConfig(), kDefaultConfig) << "Checked N: the screen opens again";
   EXPECT_FALSE(screen.run.host.exitCode);
 }
 

@@ -5,6 +5,7 @@
 
 #include "Conversions.h"
 #include "Main.h"
+#include "fl/Error.h"
 #include "fl/Keyboard.h"
 #include "fl/Sprite.h"
 #include "support/TaskHarness.h"
@@ -259,6 +260,20 @@ TEST(FingerCheck, TheNextBlocksCheckStartsAfreshWithANewPrompt) {
   EXPECT_EQ(task.fingerMessageField->text(), "\"R\" index");
 }
 
+// Start-up sends any hand but R and L to the configuration screen; should one
+// reach the finger check all the same, it is an error that names it, not a
+// check that cannot end or a crash.
+TEST(FingerCheck, AHandItDoesNotKnowIsAnErrorNamingIt) {
+  FingerCheckRun check;
+  check.task.config.hand = "X";
+  try {
+    check.run.host.frame();
+    ADD_FAILURE() << "the finger check ran";
+  } catch (const fl::Error& error) {
+    EXPECT_STREQ(error.what(), "the finger check knows no hand \"X\"; only R and L");
+  }
+}
+
 TEST(PhaseScreen, TextFollowsTheBlocksFirstTrialAndCredit) {
   const struct {
     std::string name;
@@ -283,7 +298,8 @@ TEST(PhaseScreen, TextFollowsTheBlocksFirstTrialAndCredit) {
       {"no credit part for -", "-", "1\tfalse\t3\t1\t0.8", "-", "Forced \"symbols\". Press \"any\" key."},
       {"negative credit has no credit part", "-1", "1\tfalse\t3\t1\t0.8", "-",
        "Forced \"symbols\". Press \"any\" key."},
-      {"stimulus 999", "2", "1\tfalse\t999\t1\t999", "-", "Press \"any\" key."},
+      {"stimulus 999 is no hand picture", "2", "1\tfalse\t999\t1\t999", "-",
+       "Rapid symbols. Earn - each. Press \"any\" key."},
       {"onset above 999", "-", "1\tfalse\t3\t1\t1000", "-", "Press \"any\" key."},
       {"the separator row is the last row", "2", "", "-", "Forced \"symbols\". Press \"any\" key.",
        "1\t-\t-\t-\t-\n1\tfalse\t3\t1\t999\n"},

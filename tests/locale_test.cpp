@@ -98,28 +98,70 @@ TEST_F(LocaleTable, ALanguageTheHeaderDoesNotOfferTakesTheFirstLanguageAndKeepsT
   EXPECT_TRUE(task.localeLanguageFound) << "a later table that offers the language";
 }
 
+// The fault is in the table, which the error names first.
 TEST_F(LocaleTable, AHeaderThatOffersNoLanguageIsAnError) {
-  try {
-    read("key\ngetReady\tReady\n");
-    ADD_FAILURE() << "the table was read without a column";
-  } catch (const fl::Error& error) {
-    std::string message = error.what();
-    EXPECT_NE(message.find("table.txt"), std::string::npos) << message;
-    EXPECT_NE(message.find("names no language"), std::string::npos) << message;
+  for (const char* header : {"key", "key\t\t"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(header)));
+    try {
+      read(std::string(header) + "\ngetReady\tReady\n");
+      ADD_FAILURE() << "the table was read without a column";
+    } catch (const fl::Error& error) {
+      EXPECT_EQ(std::string(error.what()).rfind("table.txt: its first line names no language, so the language \"EN\" "
+                                                "of data/config.cfg has no texts",
+                                                0),
+                0u)
+          << error.what();
+    }
+  }
+}
+
+// Runs of TABs are one separator, so a row without a text for each language
+// of the header would show another language's text or none: an emptied cell
+// lets the next language's text move in, a missing last one leaves a blank.
+// Such a row is an error naming the line, its key and both numbers of cells.
+// TABs at the end of a line make no cells, and blank lines are no rows.
+TEST_F(LocaleTable, ARowWithoutATextForEachLanguageIsAnError) {
+  const struct {
+    const char* name;
+    std::string rows;  // after the header "key\tEN\tNL\tFR"
+    std::optional<std::string> error;
+  } cases[] = {
+      {"emptied NL cell", "tooLate\tLate\tTe laat\tTard\ngetReady\tReady\t\tPrêt\n",
+       "table.txt, line 3: the row of the key \"getReady\" holds 3 cells, but the first line holds 4 (the key, then "
+       "EN, NL, FR)"},
+      {"missing FR cell", "getReady\tReady\tKlaar\n",
+       "table.txt, line 2: the row of the key \"getReady\" holds 3 cells, but the first line holds 4"},
+      {"missing FR cell, TABs at the end", "getReady\tReady\tKlaar\t\t\n",
+       "table.txt, line 2: the row of the key \"getReady\" holds 3 cells, but the first line holds 4"},
+      {"a key alone", "\n\ngetReady\n", "table.txt, line 4: the row of the key \"getReady\" holds 1 cells"},
+      {"a cell too many", "getReady\tReady\tKlaar\tPrêt\tFertig\n",
+       "table.txt, line 2: the row of the key \"getReady\" holds 5 cells, but the first line holds 4"},
+      {"TABs at the end of a whole row", "getReady\tReady\tKlaar\tPrêt\t\t\n", std::nullopt},
+      {"blank lines between and after the rows", "tooLate\tLate\tTe laat\tTard\n\n\t\t\ngetReady\tReady\tKlaar\tPrêt\n\n",
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      Reading reading = read("key\tEN\tNL\tFR\t\n" + c.rows, "FR");
+      EXPECT_FALSE(c.error) << "the table was read";
+      EXPECT_EQ(reading.texts.getReady, "Prêt");
+    } catch (const fl::Error& error) {
+      ASSERT_TRUE(c.error) << error.what();
+      EXPECT_EQ(std::string(error.what()).rfind(*c.error, 0), 0u) << error.what();
+    }
   }
 }
 
 TEST_F(LocaleTable, KeyLinesSetTheirTextsByExactKey) {
   const struct {
     const char* name;
-    std::string lines;  // after the header "key\tEN\tNL"
+    std::string lines;  // after the header "key\tEN"
     LocaleText field;
     std::optional<std::string> text;
   } cases[] = {
-      {"plain", "tooLate\tToo late\tTe laat\n", &Localization::tooLate, "Too late"},
-      {"two TABs are one separator", "getReady\t\tKlaar\n", &Localization::getReady, "Klaar"},
-      {"no text cell gives the empty text", "getReady\n", &Localization::getReady, ""},
-      {"no cell for the column", "getReady\tReady\n", &Localization::getReady, "Ready"},
+      {"plain", "tooLate\tToo late\n", &Localization::tooLate, "Too late"},
+      {"two TABs are one separator", "getReady\t\tReady\n", &Localization::getReady, "Ready"},
       {"bars are line breaks", "showTimes\tA|B|C|D\n", &Localization::showTimes, "A\nB\nC\nD"},
       {"the last line of a key wins", "getReady\tfirst\ngetReady\tsecond\n", &Localization::getReady, "second"},
       {"\"paused\" fills pausedMessage", "paused\tPaused\n", &Localization::pausedMessage, "Paused"},
@@ -132,7 +174,7 @@ TEST_F(LocaleTable, KeyLinesSetTheirTextsByExactKey) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Reading reading = read("key\tEN\tNL\n" + c.lines);
+    Reading reading = read("key\tEN\n" + c.lines);
     EXPECT_EQ(reading.texts.*c.field, c.text);
   }
 }
@@ -215,6 +257,25 @@ TEST(LocaleStartup, TheConfiguredLanguageFillsTheTasksTexts) {
   ASSERT_EQ(traces.size(), 2u);
   EXPECT_TRUE(endsWith(traces[0], "NL")) << traces[0];
   EXPECT_TRUE(endsWith(traces[1], "FR")) << traces[1];
+}
+
+// A Dutch session whose table lost the NL text of one row never starts
+// showing that row's French text: start-up stops with the table's error.
+TEST(LocaleStartup, ARowWithAnEmptiedCellStopsTheStart) {
+  TaskRun run;
+  run.folder.saveConfiguration();
+  run.folder.write("data/config.cfg", kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tNL\tY");
+  run.folder.write("locale/locale.txt", kThreeLanguages + "paused\tPaused\t\tEn pause\n");
+  testing::internal::CaptureStdout();
+  try {
+    run.start();
+    ADD_FAILURE() << "the task started";
+  } catch (const fl::Error& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("locale/locale.txt, line 3: the row of the key \"paused\" holds 3 cells", 0),
+              0u)
+        << error.what();
+  }
+  testing::internal::GetCapturedStdout();
 }
 
 TEST(MessageComposition, PlaceholdersAreReplacedInOrderThenDoubleQuotesRemoved) {

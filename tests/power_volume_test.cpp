@@ -6,6 +6,8 @@
 #include "Main.h"
 #include "fl/Error.h"
 #include "fl/Keyboard.h"
+#include "fl/TextLayout.h"
+#include "fl/TextMeasure.h"
 #include "support/TaskHarness.h"
 
 namespace {
@@ -78,7 +80,7 @@ TEST(PowerScreen, FirstFrameShowsPictureSessionLineSubjectLineAndWelcome) {
   fl::TextFormat subject("assets/arial.ttf", 30, 0x000000, true);
   subject.align = fl::TextFormatAlign::LEFT;
   EXPECT_EQ(task.subjectMessageField->defaultTextFormat(), subject);
-  EXPECT_EQ(task.subjectMessageField->width(), 384);
+  EXPECT_EQ(task.subjectMessageField->width(), 1900) << "the stage's width, but for a margin of 10 on each side";
   EXPECT_EQ(task.subjectMessageField->height(), 108);
   EXPECT_EQ(task.subjectMessageField->x(), 10);
   EXPECT_EQ(task.subjectMessageField->y(), 1030);
@@ -90,6 +92,26 @@ TEST(PowerScreen, FirstFrameShowsPictureSessionLineSubjectLineAndWelcome) {
   credit.align = fl::TextFormatAlign::CENTER;
   EXPECT_EQ(task.creditScoreField->defaultTextFormat(), credit);
   EXPECT_EQ(task.creditScoreField->width(), screen.run.host.stage().width()) << "the extent of everything on the stage";
+}
+
+// The subject line names the participant whole, an ID of 20 characters
+// included, in every window from 800 x 600 up, and stays inside it.
+TEST(PowerScreen, TheSubjectLineShowsALongIDWhole) {
+  const std::string kID = "P2024-017-ABCDEFGHIJ";
+  for (auto [width, height] : {std::pair{800, 600}, std::pair{1024, 768}, std::pair{1280, 1024}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    TaskRun run(width, height);
+    saveConfiguration(run.folder, kID);
+    Main& task = run.start();
+    run.host.frame();
+    const fl::TextField& line = *task.subjectMessageField;
+    ASSERT_EQ(line.text(), *task.locale.subjectID + " " + kID);
+    fl::TextLayout layout(line, fl::TextMeasure::current());
+    ASSERT_EQ(layout.lines().size(), 1u);
+    EXPECT_LE(layout.lines()[0].left + layout.lines()[0].width, line.width() - fl::TextLayout::kGutter)
+        << "the field cuts the line short";
+    EXPECT_LE(line.x() + line.width(), width);
+  }
 }
 
 TEST(PowerScreen, LocaleTextsMissingFromTheTableShowAsNull) {

@@ -7,6 +7,8 @@
 
 #include "Main.h"
 #include "TextFiles.h"
+#include "fl/Error.h"
+#include "support/FileSizeLimit.h"
 #include "support/TaskHarness.h"
 
 namespace {
@@ -134,6 +136,13 @@ TEST(SetupFiles, ConfigurationColumnsFillTheRecordFromTheLastLine) {
       {"carriage returns",
        "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\r\nP1\tKim\t30\tM\tL\t30\t17\tEN\tY\r\n", "P1", "Kim", "30",
        "M", "L", 30, 17, "EN", "Y", State::PowerScreen},
+      {"spaces around values are no part of them",
+       kConfigHeader + " P 1 \tKim Lee \t 30\tM\t R\t 30.5 \t17.25\t EN\tY  ", "P 1", "Kim Lee", "30", "M", "R", 30.5,
+       17.25, "EN", "Y", State::PowerScreen},
+      {"separators after the ninth value are no values", kConfigHeader + "P1\tKim\t30\tM\tL\t30\t17\tEN\tY\t, \t",
+       "P1", "Kim", "30", "M", "L", 30, 17, "EN", "Y", State::PowerScreen},
+      {"a value after the ninth is one", kConfigHeader + "P1\tKim\t30\tM\tL\t30\t17\tEN\tY\tx", "P1", "Kim", "30",
+       "M", "L", 30, 17, "EN", "Y", State::ConfigScreen},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,6 +167,58 @@ TEST(SetupFiles, ConfigurationColumnsFillTheRecordFromTheLastLine) {
     EXPECT_EQ(run.folder.read("data/nick.dat"), *c.nickname) << "rewritten at every start";
     EXPECT_EQ(run.folder.read("data/config.cfg"), c.content) << "reading leaves the file as it was";
   }
+}
+
+// A start on a full disk (a file size limit): a default file that cannot be
+// written whole is left out, neither empty nor cut short, so that a later
+// start writes it anew instead of reading a damaged one. Each case has the
+// files before it in place, so that its own is the first write that fails.
+TEST(SetupFiles, ADefaultFileIsWrittenWholeOrNotAtAll) {
+  const struct {
+    const char* path;
+    std::vector<std::pair<const char*, const char*>> present;
+    rlim_t room;
+  } cases[] = {
+      {"data/config.cfg", {}, 10},
+      {"data/settings.cfg", {{"data/config.cfg", "ID\n000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY"}}, 10},
+      {"data/nick.dat",
+       {{"data/config.cfg", "ID\n000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY"}, {"data/settings.cfg", "d\n3"}},
+       2},
+      {"data/keymap.cfg",
+       {{"data/config.cfg", "ID\n000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY"}, {"data/settings.cfg", "d\n3"}},
+       5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    TaskRun run;
+    for (const auto& [path, content] : c.present) run.folder.write(path, content);
+    std::optional<std::string> error;
+    try {
+      FileSizeLimit full(c.room);
+      run.start();
+    } catch (const fl::Error& e) {
+      error = e.what();
+    }
+    ASSERT_TRUE(error) << "the start wrote " << c.path;
+    EXPECT_NE(error->find(std::string(c.path) + ": File too large"), std::string::npos) << *error;
+    EXPECT_FALSE(run.folder.exists(c.path)) << "left behind: \"" << run.folder.read(c.path) << "\"";
+  }
+}
+
+// An empty configuration file, as an older full disk left it, holds nothing
+// to correct: it is written with the defaults, and the configuration screen
+// opens as on a first start, blaming no comma.
+TEST(SetupFiles, AnEmptyConfigurationIsWrittenWithTheDefaults) {
+  TaskRun run;
+  testing::internal::CaptureStderr();
+  Main& task = startWith(run, "data/config.cfg", "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(run.folder.read("data/config.cfg"), kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tN");
+  EXPECT_EQ(task.config.displayWidthCM, 29.3);
+  EXPECT_FALSE(task.configProblem);
+  EXPECT_EQ(task.currentState, State::ConfigScreen);
+  run.host.frame();
+  EXPECT_EQ(task.messageField->text().rfind("No trial files found", 0), 0u) << task.messageField->text();
 }
 
 TEST(SetupFiles, SettingsGiveTheTimedTrialDurationFromTheLastLine) {

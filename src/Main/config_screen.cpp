@@ -9,6 +9,7 @@
 
 #include "Conversions.h"
 #include "Main.h"
+#include "Messages.h"
 #include "TextFiles.h"
 #include "fl/FileSystem.h"
 #include "fl/Keyboard.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const std::string kConfigPath = "data/config.cfg";
 const std::string kNewConfigPath = "data/config.cfg.new";
 
 // The screen's instruction text: why it opened and what to do, then eight
@@ -40,14 +40,13 @@ const std::string kFieldLabels =
     "Language (EN/NL/FR)";
 
 // The opening that names what is wrong with the configuration and says what
-// to do, in lines no wider than `lineWidth`, as `field` (which does not wrap
-// by itself) shows them.
-std::string problemOpening(const std::string& problem, const fl::TextField& field, double lineWidth) {
-  auto fits = [&](std::string_view line) {
-    return fl::TextMeasure::current().width(std::string(line), field.defaultTextFormat()) <= lineWidth;
-  };
+// to do, in lines no wider than `lineWidth` in `format`.
+std::string problemOpening(const std::string& problem, const fl::TextFormat& format, double lineWidth) {
+  auto fits = [&](std::string_view line) { return fl::TextMeasure::current().width(std::string(line), format) <= lineWidth; };
   return fl::wrapText(problem + "\nEnter configuration information and press ESC to exit", fits);
 }
+
+int lineCount(const std::string& text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 void drawBar(fl::Sprite& bar, uint32_t color, double x, double y, double width, double height) {
   bar.graphics().beginFill(color, 1);
@@ -156,8 +155,10 @@ void Main::configScreenFrame() {
     drawBar(*verticalConfigBox, 0xFFFF00, W / 2, 0, 2, H);
     addChild(verticalConfigBox);
   }
-  if (configScreenOpening.empty()) configScreenOpening = configProblem ? wrappedProblem() : kUsualOpening;
+  if (configScreenOpening.empty()) layOutConfigScreenOpening();
   messageField->setText(configScreenOpening + kFieldLabels);
+  if (configScreenOpeningFormat)
+    messageField->setTextFormat(*configScreenOpeningFormat, 0, static_cast<int>(configScreenOpening.size()));
   if (!contains(inputFieldIdCode)) {
     for (const auto& field :
          {inputFieldIdCode, inputFieldRTCriterion, inputFieldUserNickname, inputFieldAge, inputFieldSex, inputFieldHand,
@@ -168,19 +169,40 @@ void Main::configScreenFrame() {
 
 // The opening's lines are centred in the message field, clear of the input
 // fields on the left and as far from its right edge, so that no field covers
-// them (in a narrow window they take half the width at least).
-std::string Main::wrappedProblem() const {
+// them (in a window too narrow for that, they take a column of 240 pixels).
+// Where they and the labels below them would not fit the field's height in
+// its own size, they take the largest smaller size that fits.
+void Main::layOutConfigScreenOpening() {
+  if (!configProblem) {
+    configScreenOpening = kUsualOpening;
+    return;
+  }
   constexpr double kGap = 10;
+  constexpr double kNarrowestColumn = 240;
+  constexpr double kSmallestSize = 12;
+  fl::TextMeasure& measure = fl::TextMeasure::current();
+  const fl::TextFormat& fieldFormat = messageField->defaultTextFormat();
   double clear = inputFieldIdCode->x() + inputFieldIdCode->width() + kGap;
   double width = messageField->width() - 2 * fl::TextLayout::kGutter;
-  return problemOpening(*configProblem, *messageField, std::max(width - 2 * clear, width / 2));
+  double column = std::max(width - 2 * clear, std::min(width / 2, kNarrowestColumn));
+  double room = messageField->height() - 2 * fl::TextLayout::kGutter -
+                (lineCount(kFieldLabels) - 1) * measure.lineHeight(fieldFormat);
+  fl::TextFormat format = fieldFormat;
+  for (double size = fieldFormat.size.value_or(kSmallestSize);; --size) {
+    format.size = size;
+    configScreenOpening = problemOpening(*configProblem, format, column);
+    if (size <= kSmallestSize || lineCount(configScreenOpening) * measure.lineHeight(format) <= room) break;
+  }
+  if (format.size != fieldFormat.size) configScreenOpeningFormat = fl::TextFormat(std::nullopt, format.size);
 }
 
+// The configuration is saved last, marked checked, so that a save that fails
+// midway (a full disk) leaves the screen to open again at the next start.
 void Main::configScreenKey(int keyCode) {
   if (keyCode != fl::Keyboard::ESCAPE) return;
-  rewriteConfig();
   copyHandPictures(inputFieldHand->text());
   copyArchivedTrialFiles(inputFieldIdCode->text());
+  rewriteConfig();
   fl::Mouse::hide();
   fl::System::exit(0);
 }
@@ -190,11 +212,9 @@ void Main::configScreenKey(int keyCode) {
 // old configuration whole, and no part-written new file behind.
 void Main::rewriteConfig() {
   configFile.close();
-  std::string row;
-  for (const auto& field : {inputFieldIdCode, inputFieldUserNickname, inputFieldAge, inputFieldSex, inputFieldHand,
-                            inputFieldDisplayWidth, inputFieldDisplayHeight, inputFieldLanguage})
-    row += field->text() + "\t";
-  writeWholeFile(configFile, kNewConfigPath, {kConfigHeaderLine, row + "Y"});
+  std::vector<std::string> values;
+  for (const ConfigColumn& column : configColumns()) values.push_back(column.input ? (this->*column.input)->text() : "Y");
+  writeWholeFile(configFile, kNewConfigPath, {kConfigHeaderLine, listed(values, "\t")});
   std::error_code error;
   std::filesystem::rename(kNewConfigPath, kConfigPath, error);
   if (error) throw fl::Error("cannot rename " + kNewConfigPath + " to " + kConfigPath + ": " + error.message());

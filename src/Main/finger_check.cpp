@@ -46,7 +46,11 @@ const Hand* findHand(const std::optional<std::string>& name) {
 
 // The configured hand. Start-up opens the configuration screen for any
 // other, whose finger check could never end, so a session always has one.
-const Hand& handOf(const std::optional<std::string>& name) { return *findHand(name); }
+const Hand& handOf(const std::optional<std::string>& name) {
+  const Hand* hand = findHand(name);
+  if (!hand) throw fl::Error("the finger check knows no hand " + fl::quoteValue(toText(name)) + "; only R and L");
+  return *hand;
+}
 
 // The first finger whose button has not been accepted yet; null once all are.
 const Finger* expectedFinger(const Hand& hand, const GrowArray<bool>& accepted) {
@@ -59,11 +63,11 @@ const Finger* expectedFinger(const Hand& hand, const GrowArray<bool>& accepted) 
 std::string instructionPart(const TrialFile& table, const Localization& locale, int row) {
   if (isLearningRow(table, row)) return toText(locale.instructionsLearningBlock);
   int32_t onset = cellInteger(table.onset.get(row));
-  int32_t stimulus = cellInteger(table.stimulus.get(row));
-  if (onset == 999 && stimulus > 999) return toText(locale.instructionsRapidResponseHands);
-  if (onset < 999 && stimulus > 999) return toText(locale.instructionsForcedResponseHands);
-  if (onset == 999 && stimulus < 999) return toText(locale.instructionsRapidResponseSymbols);
-  if (onset < 999 && stimulus < 999) return toText(locale.instructionsForcedResponseSymbols);
+  bool hand = showsHand(table, row);
+  if (onset == 999 && hand) return toText(locale.instructionsRapidResponseHands);
+  if (onset < 999 && hand) return toText(locale.instructionsForcedResponseHands);
+  if (onset == 999 && !hand) return toText(locale.instructionsRapidResponseSymbols);
+  if (onset < 999 && !hand) return toText(locale.instructionsForcedResponseSymbols);
   return "";
 }
 
@@ -173,7 +177,7 @@ void Main::phaseScreenFrame() {
   int row = trialFileLine;
   std::string text = instructionPart(tFile, locale, row + 1);
   const Value& credit = tFile.accAssessment.get(row);
-  if (!isText(credit, "-") && cellNumber(tFile.stimulus.get(row + 1)) < 999) {
+  if (!isText(credit, "-") && showsSymbol(tFile, row + 1)) {
     if (cellNumber(credit) > 0)
       text = composeMessage(text + toText(locale.instructionsWithCredit),
                             {{"%creditIncrement%", toText(creditIncrement)}});

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <map>
 
+#include "Conversions.h"
 #include "Main.h"
 #include "Messages.h"
 #include "TextFiles.h"
@@ -57,12 +58,32 @@ const std::map<std::string, LocaleText>& localeKeys() {
   return keys;
 }
 
+// The cells of a line of the table; TABs at its end make no cells.
+std::vector<std::string> localeCells(const std::string& line) {
+  auto cells = splitLocaleCells(line);
+  while (cells.size() > 1 && cells.back().empty()) cells.pop_back();
+  return cells;
+}
+
+// A row must hold a key and a text for each language of the header: runs of
+// TABs are one separator, so an emptied cell would let the next language's
+// text move into its column, and a missing last cell would show nothing.
+void checkRowCells(const std::string& table, int line, const std::vector<std::string>& cells,
+                   const std::vector<std::string>& header) {
+  if (cells.size() == header.size()) return;
+  std::vector<std::string> languages(header.begin() + 1, header.end());
+  throw fl::Error(table + ", line " + toText(line) + ": the row of the key " + fl::quoteValue(cells[0]) + " holds " +
+                  toText(static_cast<int32_t>(cells.size())) + " cells, but the first line holds " +
+                  toText(static_cast<int32_t>(header.size())) + " (the key, then " + listed(languages) +
+                  "); each row needs a text for every language, since TABs in a row count as one: an emptied cell "
+                  "would show the next language's text, a missing one nothing");
+}
+
 }  // namespace
 
 std::string Main::languageNotOffered(const std::string& table, const std::optional<std::string>& language,
                                      const std::vector<std::string>& offered) {
-  std::string offer = offered.empty() ? ", whose first line names no language"
-                                      : ", whose first line offers " + fl::quoteValue(listed(offered));
+  std::string offer = ", whose first line offers " + fl::quoteValue(listed(offered));
   if (!language) return "no language is set for " + table + offer;
   return "the language " + fl::quoteValue(*language) + " is not in " + table + offer;
 }
@@ -71,7 +92,7 @@ std::string Main::languageNotOffered(const std::string& table, const std::option
 // each later line sets the text of its key ("|" becomes a line break). A
 // language that the header does not offer gives the first language's texts
 // (start-up has the configuration screen correct it); a header that offers
-// none is an error.
+// none, and a row that does not hold a text for each language, are errors.
 Localization& Main::setLocale(fl::TextStream& table, Localization& record,
                               const std::optional<std::string>& language) {
   lineNum = 0;
@@ -82,7 +103,7 @@ Localization& Main::setLocale(fl::TextStream& table, Localization& record,
   } catch (const fl::EndOfInput&) {
     throw fl::Error(table.path() + " is empty: its first line must name the languages of its columns");
   }
-  auto languages = splitLocaleCells(header);
+  auto languages = localeCells(header);
   offeredLanguages.assign(languages.begin() + 1, languages.end());
   while (column < languages.size() && languages[column] != language) {
     ++column;
@@ -92,12 +113,17 @@ Localization& Main::setLocale(fl::TextStream& table, Localization& record,
   if (!localeLanguageFound) {
     // A header that names no language at all has no texts to fall back on.
     if (offeredLanguages.empty())
-      throw fl::Error("data/config.cfg: " + languageNotOffered(table.path(), language, offeredLanguages));
+      throw fl::Error(table.path() + ": its first line names no language, so " +
+                      (language ? "the language " + fl::quoteValue(*language) + " of " + kConfigPath + " has no texts"
+                                : "no language has texts") +
+                      "; after the keys' column it needs the code of each language column (such as EN, NL, FR), each "
+                      "after a TAB");
     column = 1;
   }
   lineNum = 1;
   readEachRow(table, [&](const std::string& line) {
-    auto cells = splitLocaleCells(line);
+    auto cells = localeCells(line);
+    if (!isBlankLine(line)) checkRowCells(table.path(), lineNum + 1, cells, languages);
     std::string text = column < cells.size() ? cells[column] : "";
     replaceAll(text, "|", "\n");
     if (auto key = localeKeys().find(cells[0]); key != localeKeys().end()) record.*(key->second) = text;

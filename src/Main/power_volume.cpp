@@ -18,6 +18,8 @@ const std::string kDataFileHeader =
     "Subject\tSession\tBlock\tStamp\tTrial\tDesOnset\tRecOnset\tStimulus\tTargetButton\tResponseNum\t"
     "ResponseButton\tRT\tCorrect\tTally\tCredit\t";
 
+constexpr int kSubjectLineMargin = 10;
+
 std::shared_ptr<fl::TextField> textField(const fl::TextFormat& format, const std::string& text) {
   auto field = std::make_shared<fl::TextField>();
   field->setDefaultTextFormat(format);
@@ -46,9 +48,11 @@ void Main::powerScreenFrame() {
   subjectFieldMessageFormat = std::make_shared<fl::TextFormat>(boldArial(30, 0x000000, fl::TextFormatAlign::LEFT));
   creditFieldMessageFormat = std::make_shared<fl::TextFormat>(boldArial(30, 0x000000, fl::TextFormatAlign::CENTER));
   subjectMessageField = textField(*subjectFieldMessageFormat, toText(locale.subjectID) + " " + toText(config.ID));
-  subjectMessageField->setWidth(W / 5.0);
+  // As wide as the stage from its left margin to a right one, so that a long
+  // participant ID shows whole.
+  subjectMessageField->setWidth(W - 2 * kSubjectLineMargin);
   subjectMessageField->setHeight(0.1 * H);
-  subjectMessageField->setX(10);
+  subjectMessageField->setX(kSubjectLineMargin);
   subjectMessageField->setY(H - 50);
   addChild(subjectMessageField);
   // Added and placed by the finger check; as wide as everything on the stage now.

@@ -10,8 +10,6 @@
 
 namespace {
 
-// Stimulus codes from this one up are hand pictures, which keep no block time.
-constexpr int32_t kFirstHandCode = 1000;
 // The streak tones are entries 1 to 8 of `tone`; longer streaks keep the last.
 constexpr int32_t kLastStreakTone = 8;
 // The error frame shows as a border this wide around the picture.
@@ -82,8 +80,7 @@ void Main::endRapidBlock() {
 // block is no personal best). The test reads the block's second-to-last row.
 bool Main::blockTimeQualifies() const {
   int row = trialFileLine - 2;
-  return hasRapidResponseOnset(tFile, row) && cellInteger(tFile.stimulus.get(row)) < kFirstHandCode &&
-         isUnassessedRow(tFile, row);
+  return hasRapidResponseOnset(tFile, row) && !showsHand(tFile, row) && isUnassessedRow(tFile, row);
 }
 
 // Keeps the red frame behind the picture while the penalty lasts.

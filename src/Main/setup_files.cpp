@@ -1,6 +1,9 @@
 // The set-up files in data/: read at start-up, created with their default
 // contents when missing.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -9,10 +12,10 @@
 #include "Messages.h"
 #include "TextFiles.h"
 #include "fl/FileSystem.h"
+#include "fl/Stage.h"
 
 namespace {
 
-const std::string kConfigPath = "data/config.cfg";
 const std::string kSettingsPath = "data/settings.cfg";
 const std::string kBlockTimePath = "data/bt.dat";
 const std::string kNicknamePath = "data/nick.dat";
@@ -22,23 +25,36 @@ const std::string kConfigDefaultRow = "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tN";
 const std::string kKeyMapDefault = "70\t84\t89\t74";
 
 // The names of the nine columns of data/config.cfg, from its header line.
-const std::vector<std::string>& configColumns() {
-  static const std::vector<std::string> columns =
+const std::vector<std::string>& configColumnNames() {
+  static const std::vector<std::string> names =
       splitFields(kConfigHeaderLine.substr(0, kConfigHeaderLine.size() - 1));
-  return columns;
+  return names;
+}
+
+// The values of a line of data/config.cfg. Spaces around a value are no part
+// of it, and separators after the ninth value (a TAB or comma that an editor
+// or a hand left at the end) are no value.
+std::vector<std::string> configLineValues(const std::string& line) {
+  std::vector<std::string> values = splitFields(line);
+  for (std::string& value : values) {
+    size_t first = value.find_first_not_of(' ');
+    value = first == std::string::npos ? "" : value.substr(first, value.find_last_not_of(' ') - first + 1);
+  }
+  while (values.size() > configColumnNames().size() && values.back().empty()) values.pop_back();
+  return values;
 }
 
 // Whether the last line of data/config.cfg holds a value for each column.
 bool isValueRow(const std::vector<std::string>& values) {
-  return values.size() == configColumns().size() && values != configColumns();
+  return values.size() == configColumnNames().size() && values != configColumnNames();
 }
 
 // What keeps `values`, the last line of data/config.cfg, from being its line
 // of values: its header line alone, or a number of values other than nine.
 std::string configRowProblem(const std::vector<std::string>& values) {
-  if (values == configColumns()) return "it holds only its header line, and no line of values after it";
+  if (values == configColumnNames()) return "it holds only its header line, and no line of values after it";
   std::string expected =
-      toText(static_cast<int32_t>(configColumns().size())) + " are expected (" + listed(configColumns());
+      toText(static_cast<int32_t>(configColumnNames().size())) + " are expected (" + listed(configColumnNames());
   std::string held = values.empty() ? "it holds no line of values"
                                     : "its last line holds " + toText(static_cast<int32_t>(values.size())) + " values";
   return held + ", but " + expected +
@@ -46,27 +62,54 @@ std::string configRowProblem(const std::vector<std::string>& values) {
          "after it, so every field needs a look";
 }
 
-// A display size in centimetres that can lay out the boxes and pictures.
+// A display size in centimetres that is a number at all.
 bool isDisplaySize(double centimetres) { return std::isfinite(centimetres) && centimetres > 0; }
+
+// A number of pixels as a layout problem names it: whole from one up, to two
+// significant digits below one ("0.44 pixels").
+std::string pixels(double count) {
+  if (!std::isfinite(count)) return "infinitely many pixels";
+  char text[32];
+  std::snprintf(text, sizeof text, count >= 1 && count < 1e15 ? "%.0f" : "%.2g", count);
+  return std::string(text) + " pixels";
+}
+
 
 }  // namespace
 
+const std::vector<Main::ConfigColumn>& Main::configColumns() {
+  static const std::vector<ConfigColumn> columns = {
+      {.text = &Config::ID, .input = &Main::inputFieldIdCode},
+      {.text = &Config::nickname, .input = &Main::inputFieldUserNickname},
+      {.text = &Config::age, .input = &Main::inputFieldAge},
+      {.text = &Config::sex, .input = &Main::inputFieldSex},
+      {.text = &Config::hand, .input = &Main::inputFieldHand},
+      {.centimetres = &Config::displayWidthCM,
+       .sizeName = "width",
+       .layoutProblem = &Main::widthLayoutProblem,
+       .input = &Main::inputFieldDisplayWidth},
+      {.centimetres = &Config::displayHeightCM,
+       .sizeName = "height",
+       .layoutProblem = &Main::heightLayoutProblem,
+       .input = &Main::inputFieldDisplayHeight},
+      {.text = &Config::language, .input = &Main::inputFieldLanguage},
+      {.text = &Config::checked},
+  };
+  return columns;
+}
+
+// An empty file counts as a missing one: it holds nothing to correct.
 void Main::writeDefaultConfig() {
-  if (fl::FileSystem::exists(kConfigPath)) return;
-  configFile = fl::TextStream::openWrite(kConfigPath);
-  configFile.write(kConfigHeaderLine);
-  configFile.write(kConfigDefaultRow);
-  configFile.close();
+  std::error_code error;
+  if (fl::FileSystem::exists(kConfigPath) && std::filesystem::file_size(kConfigPath, error) != 0) return;
+  writeWholeFile(configFile, kConfigPath, {kConfigHeaderLine, kConfigDefaultRow});
 }
 
 // Every line is read alike, the header included, so the last line's first
 // field gives the timed-response trial duration.
 void Main::readSettings() {
   if (!fl::FileSystem::exists(kSettingsPath)) {
-    settingsFile = fl::TextStream::openWrite(kSettingsPath);
-    settingsFile.write("timedResponseTrialDuration\n");
-    settingsFile.write(toText(timedResponseTrialDuration));
-    settingsFile.close();
+    writeWholeFile(settingsFile, kSettingsPath, {"timedResponseTrialDuration\n", toText(timedResponseTrialDuration)});
     return;
   }
   const double defaultDuration = timedResponseTrialDuration;
@@ -107,33 +150,25 @@ void Main::readBlockTimes() {
 // does not reach becomes unset (or NaN for a size).
 void Main::readConfig() {
   readEachRow(configFile, [&](const std::string& line) {
-    auto fields = splitFields(line);
-    configValues = fields;
-    config.ID = fieldAt(fields, 0);
-    config.nickname = fieldAt(fields, 1);
-    config.age = fieldAt(fields, 2);
-    config.sex = fieldAt(fields, 3);
-    config.hand = fieldAt(fields, 4);
-    config.displayWidthCM = parseNumber(fieldAt(fields, 5));
-    config.displayHeightCM = parseNumber(fieldAt(fields, 6));
-    config.language = fieldAt(fields, 7);
-    config.checked = fieldAt(fields, 8);
+    configValues = configLineValues(line);
+    for (size_t k = 0; k < configColumns().size(); ++k) {
+      const ConfigColumn& column = configColumns()[k];
+      if (column.text)
+        config.*column.text = fieldAt(configValues, k);
+      else
+        config.*column.centimetres = parseNumber(fieldAt(configValues, k));
+    }
   });
 }
 
-void Main::writeNickname() {
-  nickFile = fl::TextStream::openWrite(kNicknamePath);
-  nickFile.write(toText(config.nickname));
-  nickFile.close();
-}
+void Main::writeNickname() { writeWholeFile(nickFile, kNicknamePath, {toText(config.nickname)}); }
 
 // The key codes of the response buttons, from the key map's first row (later
 // rows are ignored); returns their number.
 int Main::readKeyMap() {
   if (!fl::FileSystem::exists(kKeyMapPath)) {
-    fl::TextStream defaults = fl::TextStream::openWrite(kKeyMapPath);
-    defaults.write(kKeyMapDefault);
-    defaults.close();
+    fl::TextStream defaults;
+    writeWholeFile(defaults, kKeyMapPath, {kKeyMapDefault});
   }
   fl::TextStream keyMap = fl::TextStream::openRead(kKeyMapPath);
   std::optional<std::vector<std::string>> fields;
@@ -165,19 +200,53 @@ void Main::findConfigProblem() {
 
 // A line of nine values: each value that cannot run a session. A hand other
 // than R or L has no finger check, a language that the locale table does not
-// offer has no texts, and the display size lays out the boxes and pictures.
+// offer has no texts, the display sizes must lay out the boxes and pictures,
+// and a Checked other than Y or N is neither a saved nor a new configuration.
 std::vector<std::string> Main::configValueProblems() const {
   std::vector<std::string> problems;
   if (!isKnownHand(config.hand)) problems.push_back("the hand " + fl::quoteValue(toText(config.hand)) + " is not R or L");
   if (!localeLanguageFound) problems.push_back(languageNotOffered(kLocaleTablePath, config.language, offeredLanguages));
-  const struct {
-    const char* name;
-    double centimetres;
-    size_t column;  // of configValues
-  } sizes[] = {{"width (WtCM)", config.displayWidthCM, 5}, {"height (HtCM)", config.displayHeightCM, 6}};
-  for (const auto& size : sizes)
-    if (!isDisplaySize(size.centimetres))
-      problems.push_back(std::string("the display ") + size.name + " " + fl::quoteValue(configValues[size.column]) +
-                         " is no positive number of centimetres");
+  for (size_t k = 0; k < configColumns().size(); ++k) {
+    const ConfigColumn& column = configColumns()[k];
+    if (!column.centimetres) continue;
+    std::string size = std::string("the display ") + column.sizeName + " (" + configColumnNames()[k] + ") " +
+                       fl::quoteValue(configValues[k]);
+    double centimetres = config.*column.centimetres;
+    if (!isDisplaySize(centimetres))
+      problems.push_back(size + " is no positive number of centimetres");
+    else if (auto layout = (this->*column.layoutProblem)(centimetres))
+      problems.push_back(size + " cannot lay out the task in a window of " + toText(theStage().stageWidth()) + " x " +
+                         toText(theStage().stageHeight()) + " pixels: " + *layout +
+                         " (sizes are in centimetres)");
+  }
+  if (config.checked != "Y" && config.checked != "N")
+    problems.push_back("Checked " + fl::quoteValue(toText(config.checked)) +
+                       " is neither Y (saved by the configuration screen) nor N (not saved yet)");
   return problems;
+}
+
+// The 5 cm picture must fit the window, and so must the row of four 1 cm
+// response boxes, 10 cm from the first one's left edge to the last one's
+// right edge; a 1 cm box must be one pixel wide at least.
+std::optional<std::string> Main::widthLayoutProblem(double centimetres) const {
+  double W = theStage().stageWidth();
+  double H = theStage().stageHeight();
+  double perCentimetre = W / centimetres;
+  if (5 * perCentimetre > std::min(W, H))
+    return "the 5 cm square picture would be " + pixels(5 * perCentimetre) + " wide";
+  if (10 * perCentimetre > W) return "the row of response boxes would be " + pixels(10 * perCentimetre) + " wide";
+  if (perCentimetre < 1) return "a 1 cm response box would be " + pixels(perCentimetre) + " wide";
+  return std::nullopt;
+}
+
+// The response boxes, 3 cm below the middle of the window and 1 cm high,
+// must end above its lower edge, and be one pixel high at least.
+std::optional<std::string> Main::heightLayoutProblem(double centimetres) const {
+  double H = theStage().stageHeight();
+  double perCentimetre = H / centimetres;
+  if (4 * perCentimetre > H / 2)
+    return "the response boxes, 3 cm below the middle and 1 cm high, would end " + pixels(4 * perCentimetre) +
+           " below the middle";
+  if (perCentimetre < 1) return "a 1 cm response box would be " + pixels(perCentimetre) + " high";
+  return std::nullopt;
 }

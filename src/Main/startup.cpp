@@ -54,11 +54,13 @@ void Main::startUp() {
   createMessageFields();
   buildResponseBoxes(buttons);
   layOutStimulus();
-  prepareStimulusPictures();
+  // A configuration that cannot run a session opens the configuration
+  // screen, which shows no stimulus: its sizes may not even lay one out.
+  findConfigProblem();
+  if (!configProblem) prepareStimulusPictures();
   timingMessageField->setX(0);
   timingMessageField->setY(stimY - 100.0);
   addEventListener(fl::Event::ENTER_FRAME, this, &Main::everyFrame);
-  findConfigProblem();
   if (config.checked != "Y" || configProblem) currentState = State::ConfigScreen;
 }
 

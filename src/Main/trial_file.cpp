@@ -82,4 +82,11 @@ bool isUnassessedRow(const TrialFile& table, int row) { return assessmentReads(t
 
 bool hasRapidResponseOnset(const TrialFile& table, int row) { return isText(table.onset.get(row), "999"); }
 
+bool showsHand(const TrialFile& table, int row) {
+  constexpr int32_t kFirstHandCode = 1000;
+  return cellInteger(table.stimulus.get(row)) >= kFirstHandCode;
+}
+
+bool showsSymbol(const TrialFile& table, int row) { return !isUnset(table.stimulus.get(row)) && !showsHand(table, row); }
+
 int loopDecidingRow(int opening) { return opening == 1 ? 2 : opening + 5; }

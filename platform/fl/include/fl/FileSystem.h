@@ -10,7 +10,8 @@ namespace FileSystem {
 bool exists(const std::string& path);
 void createDirectory(const std::string& path);
 void deleteFile(const std::string& path);
-// Copies `from` over `to`, replacing it.
+// Copies `from` over `to`, replacing it whole: a failed copy leaves `to` as
+// it was.
 void copyFile(const std::string& from, const std::string& to);
 }  // namespace FileSystem
 
