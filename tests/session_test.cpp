@@ -22,6 +22,26 @@ std::string sampleTrials(const std::string& session) {
   return text.str();
 }
 
+// A separator row that opens a block without credit.
+const std::string kSeparator = "-\t-\t-\t-\t-\n";
+
+// Five rapid-response rows of picture `symbol`, whose key is button `symbol`:
+// a block that keeps its time.
+std::string keptRows(const std::string& symbol) {
+  std::string rows;
+  for (int row = 0; row < 5; ++row) rows += "0\tfalse\t" + symbol + "\t" + symbol + "\t999\n";
+  return rows;
+}
+
+// The rows of a learning block that ends early when every trial is answered
+// right: the accuracy criterion is met at its 20th row (each button right
+// five times), and its last two rows, not assessed, are left unrun.
+std::string learningRowsEndingEarly() {
+  std::string rows;
+  for (int row = 0; row < 20; ++row) rows += "0\ttrue\t1\t" + std::to_string(row % 4 + 1) + "\t999\n";
+  return rows + "0\tfalse\t2\t2\t999\n0\tfalse\t2\t2\t999\n";
+}
+
 // The file of the stimulus picture on show, such as "img/2.svg"; "" for none.
 std::string pictureShown(const Main& task) {
   if (!isShown(task, task.svgStimulus)) return "";
@@ -287,10 +307,7 @@ TEST(Session, AFastLearnerGoesOnFromTheSamplesLearningBlockThroughEveryBlockToTh
 TEST(Session, AnEarlyEndAfterABlockEndedOnItsSeparatorRepeatsNoTrialAndAnnouncesNoRecord) {
   std::string trials = "1\t-\t-\t-\t-\n";
   for (int row = 0; row < 5; ++row) trials += "1\tfalse\t1001\t1\t999\n";  // hand pictures keep no time
-  trials += "-\t-\t-\t-\t-\n";
-  for (int row = 0; row < 20; ++row) trials += "0\ttrue\t1\t" + std::to_string(row % 4 + 1) + "\t999\n";
-  trials += "0\tfalse\t2\t2\t999\n0\tfalse\t2\t2\t999\n-\t-\t-\t-\t-\n";
-  for (int row = 0; row < 5; ++row) trials += "0\tfalse\t3\t3\t999\n";
+  trials += kSeparator + learningRowsEndingEarly() + kSeparator + keptRows("3");
   Participant p(trials, [](const ExperimentFolder& folder) { folder.write("debug.txt", ""); });
   p.startSession();
   for (int block = 1; block <= 3; ++block) {
@@ -318,15 +335,6 @@ TEST(Session, AnEarlyEndAfterABlockEndedOnItsSeparatorRepeatsNoTrialAndAnnounces
 // slower time than block 1. Block 1 is the only record, and the last rest
 // shows as the best the fastest time that data/bt.dat holds, block 1's.
 TEST(Session, ABlockThatKeepsNoTimeIsNoRecordAfterABlockThatKeptItsTime) {
-  const std::string kSeparator = "-\t-\t-\t-\t-\n";
-  auto keptRows = [](const std::string& symbol) {
-    std::string rows;
-    for (int row = 0; row < 5; ++row) rows += "0\tfalse\t" + symbol + "\t" + symbol + "\t999\n";
-    return rows;
-  };
-  std::string learningBlock;
-  for (int row = 0; row < 20; ++row) learningBlock += "0\ttrue\t1\t" + std::to_string(row % 4 + 1) + "\t999\n";
-  learningBlock += "0\tfalse\t2\t2\t999\n0\tfalse\t2\t2\t999\n";  // left unrun by the early end
   std::string timedBlock;
   for (int row = 0; row < 5; ++row) timedBlock += "0\tfalse\t1\t1\t0.5\n";  // 15 s in all
   const struct {
@@ -335,7 +343,7 @@ TEST(Session, ABlockThatKeepsNoTimeIsNoRecordAfterABlockThatKeptItsTime) {
     bool timed;
     size_t block2Lines;
   } cases[] = {
-      {"a learning block that ends early", learningBlock, false, 20},
+      {"a learning block that ends early", learningRowsEndingEarly(), false, 20},
       {"a timed block", timedBlock, true, 0},
   };
   const int reactionMilliseconds[] = {4000, 350, 5000};  // blocks of about 20 s, 9 s and 25 s
