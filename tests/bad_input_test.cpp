@@ -48,6 +48,18 @@ std::optional<std::string> errorOf(const std::function<void()>& act) {
 
 bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// What the configuration screen's opening says to do, after the problem.
+const std::string kWhatToDo = "Enter configuration information and press ESC to exit";
+
+// The lines of the configuration screen's opening: the problem and what to
+// do, before the labels of the input fields.
+std::vector<std::string> openingLines(const Main& task) {
+  std::istringstream text(task.messageField->text());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line) && line != "UserID";) lines.push_back(line);
+  return lines;
+}
+
 // The first lines of the configuration screen's text, before its usual
 // "Enter configuration ..." line, with the line breaks that fit them to the
 // screen taken out again.
@@ -55,9 +67,8 @@ std::string shownProblem(const Main& task) {
   std::string shown = task.messageField->text();
   std::string opening = shown.substr(0, shown.find("\nUserID\n"));
   std::replace(opening.begin(), opening.end(), '\n', ' ');
-  const std::string kWhatToDo = " Enter configuration information and press ESC to exit";
-  EXPECT_TRUE(opening.ends_with(kWhatToDo)) << opening;
-  return opening.substr(0, opening.size() - kWhatToDo.size());
+  EXPECT_TRUE(opening.ends_with(" " + kWhatToDo)) << opening;
+  return opening.substr(0, opening.size() - kWhatToDo.size() - 1);
 }
 
 // A saved configuration, the first trial file and the small locale table,
@@ -67,6 +78,18 @@ Main& startPrepared(TaskRun& run, const Prepare& prepare) {
   run.folder.write("locale/locale.txt", kLocale);
   if (prepare) prepare(run.folder);
   return run.start();
+}
+
+// A start whose configuration's value row is `values`, by default one with an
+// emptied hand field, which shifts the values after it: the configuration
+// screen opens with a problem wider than any screen, and draws its first
+// frame.
+Main& startWithALongProblem(TaskRun& run, const std::string& values = "000\tAnon\t18\tF\t\t29.3\t16.7\tEN\tY") {
+  testing::internal::CaptureStderr();
+  Main& task = startPrepared(run, [&](const ExperimentFolder& f) { f.write("data/config.cfg", kConfigHeader + values); });
+  testing::internal::GetCapturedStderr();
+  run.host.frame();
+  return task;
 }
 
 // From the power screen's first frame through the volume test to the Enter
@@ -238,10 +261,7 @@ TEST(DamagedConfiguration, TheProblemWrapsClearOfTheInputFieldsAndFitsTheScreen)
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ": " + c.config);
     TaskRun run(c.width, c.height);
-    testing::internal::CaptureStderr();
-    Main& task = startPrepared(run, [&](const ExperimentFolder& f) { f.write("data/config.cfg", kConfigHeader + c.config); });
-    testing::internal::GetCapturedStderr();
-    run.host.frame();
+    Main& task = startWithALongProblem(run, c.config);
     const fl::TextField& field = *task.messageField;
     ASSERT_TRUE(task.configProblem);
     EXPECT_EQ(shownProblem(task), *task.configProblem);
@@ -261,6 +281,40 @@ TEST(DamagedConfiguration, TheProblemWrapsClearOfTheInputFieldsAndFitsTheScreen)
       }
     }
     EXPECT_GE(layout.lines().size(), 12u) << "three lines or more of the problem, what to do, eight labels";
+  }
+}
+
+// The opening's lines fill the widest column that the window allows: centred
+// and 10 pixels clear of the input fields on the left, as far from the right
+// edge; in a window too narrow for that, 240 pixels (or half the width within
+// the field's gutters, where that is less). Every line fits the column in the
+// opening's size, and none could have taken the first word of the line after
+// it in the same paragraph.
+TEST(DamagedConfiguration, TheProblemFillsTheWidestColumnThatTheWindowAllows) {
+  const struct {
+    int width;
+    int height;
+  } windows[] = {{1920, 1080}, {1024, 768}, {512, 384}};
+  for (const auto& [width, height] : windows) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    TaskRun run(width, height);
+    Main& task = startWithALongProblem(run);
+    ASSERT_TRUE(task.configProblem);
+    EXPECT_EQ(shownProblem(task), *task.configProblem) << "broken at spaces only";
+    const fl::TextField& field = *task.messageField;
+    const fl::TextFormat format = field.formatAt(0);  // the opening's size
+    auto measure = [&](const std::string& text) { return fl::TextMeasure::current().width(text, format); };
+    const double inGutters = field.width() - 4;
+    const double clear = task.inputFieldIdCode->x() + task.inputFieldIdCode->width() + 10;
+    const double column = std::max(inGutters - 2 * clear, std::min(inGutters / 2, 240.0));
+    std::vector<std::string> lines = openingLines(task);
+    ASSERT_GE(lines.size(), 3u) << "the problem's lines and what to do";
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_LE(measure(lines[i]), column) << lines[i];
+      if (i + 1 == lines.size() || kWhatToDo.starts_with(lines[i + 1])) continue;  // a paragraph ends
+      std::string nextWord = lines[i + 1].substr(0, lines[i + 1].find(' '));
+      EXPECT_GT(measure(lines[i] + " " + nextWord), column) << "\"" << nextWord << "\" fits after: " << lines[i];
+    }
   }
 }
 

@@ -22,6 +22,26 @@ std::string sampleTrials(const std::string& session) {
   return text.str();
 }
 
+// A separator row that opens a block without credit.
+const std::string kSeparator = "-\t-\t-\t-\t-\n";
+
+// Five rapid-response rows of picture `symbol`, whose key is button `symbol`:
+// a block that keeps its time.
+std::string keptRows(const std::string& symbol) {
+  std::string rows;
+  for (int row = 0; row < 5; ++row) rows += "0\tfalse\t" + symbol + "\t" + symbol + "\t999\n";
+  return rows;
+}
+
+// The rows of a learning block that ends early when every trial is answered
+// right: the accuracy criterion is met at its 20th row (each button right
+// five times), and its last two rows, not assessed, are left unrun.
+std::string learningRowsEndingEarly() {
+  std::string rows;
+  for (int row = 0; row < 20; ++row) rows += "0\ttrue\t1\t" + std::to_string(row % 4 + 1) + "\t999\n";
+  return rows + "0\tfalse\t2\t2\t999\n0\tfalse\t2\t2\t999\n";
+}
+
 // The file of the stimulus picture on show, such as "img/2.svg"; "" for none.
 std::string pictureShown(const Main& task) {
   if (!isShown(task, task.svgStimulus)) return "";
@@ -78,15 +98,28 @@ struct Participant {
     bool left = task.config.hand == "L";
     for (int finger = 1; finger <= 4; ++finger) press(kButtonKey[left ? 5 - finger : finger]);
   }
-  // Answers every rapid-response trial of the block right, 350 ms after its
-  // picture, until the block ends.
-  void answerEveryTrialUntilTheRest() {
+  // The next block's finger check, once it comes, and the phase
+  // instructions when a new phase begins.
+  void beginBlock() {
+    waitUntil([&] { return task.currentState == State::Instructions; });
+    wait(10);  // the heading's frame
+    checkFingers();
+    if (task.currentState == State::PhaseScreen) press(fl::Keyboard::SPACE);
+  }
+  // Answers every rapid-response trial of the block right,
+  // `reactionMilliseconds` after its picture, until the block ends.
+  void answerEveryTrialUntilTheRest(int reactionMilliseconds = 350) {
     for (;;) {
       waitUntil([&] { return task.currentState == State::StimulusWait || task.currentState == State::Rest; });
       if (task.currentState == State::Rest) return;
-      run.host.advance(350);
+      run.host.advance(reactionMilliseconds);
       press(kButtonKey[cellInteger(task.tFile.targetButton.get(task.trialFileLine))]);
     }
+  }
+  // Lets a timed-response block run its trials unanswered until its rest.
+  void waitForTheRest() {
+    for (int second = 0; second < 60 && task.currentState != State::Rest; ++second) wait(1000);
+    ASSERT_EQ(task.currentState, State::Rest);
   }
 
   std::vector<std::vector<std::string>> dataLines() const {
@@ -274,19 +307,12 @@ TEST(Session, AFastLearnerGoesOnFromTheSamplesLearningBlockThroughEveryBlockToTh
 TEST(Session, AnEarlyEndAfterABlockEndedOnItsSeparatorRepeatsNoTrialAndAnnouncesNoRecord) {
   std::string trials = "1\t-\t-\t-\t-\n";
   for (int row = 0; row < 5; ++row) trials += "1\tfalse\t1001\t1\t999\n";  // hand pictures keep no time
-  trials += "-\t-\t-\t-\t-\n";
-  for (int row = 0; row < 20; ++row) trials += "0\ttrue\t1\t" + std::to_string(row % 4 + 1) + "\t999\n";
-  trials += "0\tfalse\t2\t2\t999\n0\tfalse\t2\t2\t999\n-\t-\t-\t-\t-\n";
-  for (int row = 0; row < 5; ++row) trials += "0\tfalse\t3\t3\t999\n";
+  trials += kSeparator + learningRowsEndingEarly() + kSeparator + keptRows("3");
   Participant p(trials, [](const ExperimentFolder& folder) { folder.write("debug.txt", ""); });
-  Main& task = p.task;
   p.startSession();
   for (int block = 1; block <= 3; ++block) {
     SCOPED_TRACE(block);
-    p.waitUntil([&] { return task.currentState == State::Instructions; });
-    p.wait(10);
-    p.checkFingers();
-    if (task.currentState == State::PhaseScreen) p.press(fl::Keyboard::SPACE);
+    p.beginBlock();
     p.answerEveryTrialUntilTheRest();
   }
   std::map<std::string, int> linesPerBlock;
@@ -301,6 +327,58 @@ TEST(Session, AnEarlyEndAfterABlockEndedOnItsSeparatorRepeatsNoTrialAndAnnounces
   EXPECT_EQ(std::count(blockTimes.begin(), blockTimes.end(), '\n'), 1) << "block 3's time";
   auto names = p.soundNames();
   EXPECT_EQ(std::count(names.begin(), names.end(), "audio/newPB.wav"), 1) << "block 3 is the only record";
+}
+
+// A block that keeps no time is no personal best, also right after a block
+// that kept its time: block 1 keeps a slow time, block 2 is faster but keeps
+// none (a learning block that ends early, or a timed block), block 3 keeps a
+// slower time than block 1. Block 1 is the only record, and the last rest
+// shows as the best the fastest time that data/bt.dat holds, block 1's.
+TEST(Session, ABlockThatKeepsNoTimeIsNoRecordAfterABlockThatKeptItsTime) {
+  std::string timedBlock;
+  for (int row = 0; row < 5; ++row) timedBlock += "0\tfalse\t1\t1\t0.5\n";  // 15 s in all
+  const struct {
+    const char* name;
+    std::string block2;
+    bool timed;
+    size_t block2Lines;
+  } cases[] = {
+      {"a learning block that ends early", learningRowsEndingEarly(), false, 20},
+      {"a timed block", timedBlock, true, 0},
+  };
+  const int reactionMilliseconds[] = {4000, 350, 5000};  // blocks of about 20 s, 9 s and 25 s
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string trials = "1\t-\t-\t-\t-\n" + keptRows("1") + kSeparator + c.block2 + kSeparator + keptRows("3");
+    Participant p(trials, [](const ExperimentFolder& folder) { folder.write("debug.txt", ""); });
+    Main& task = p.task;
+    p.startSession();
+    for (int block = 1; block <= 3; ++block) {
+      SCOPED_TRACE(block);
+      p.beginBlock();
+      if (block == 2 && c.timed)
+        p.waitForTheRest();
+      else
+        p.answerEveryTrialUntilTheRest(reactionMilliseconds[block - 1]);
+    }
+    p.wait(10);
+    ASSERT_EQ(task.block, 3);
+    size_t block2Lines = 0;
+    for (const auto& line : p.dataLines()) block2Lines += line.at(2) == "2";
+    EXPECT_EQ(block2Lines, c.block2Lines);
+
+    std::istringstream blockTimes(p.run.folder.read("data/bt.dat"));
+    double block1Time = 0, block3Time = 0;
+    ASSERT_TRUE(blockTimes >> block1Time >> block3Time) << "the times of blocks 1 and 3";
+    ASSERT_GT(block3Time, block1Time);
+    auto names = p.soundNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "audio/newPB.wav"), 1) << "block 1 is the only record";
+    EXPECT_NEAR(task.PBTime, block1Time, 0.0005);
+    const std::string text = task.messageField->text();
+    const std::string best = "Your best: ";
+    ASSERT_NE(text.find(best), std::string::npos) << text;
+    EXPECT_NEAR(std::stod(text.substr(text.find(best) + best.size())), block1Time, 0.0005) << text;
+  }
 }
 
 // An editor's extra line ends leave blank lines at the end of a trial file;

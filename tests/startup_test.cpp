@@ -34,6 +34,25 @@ int runMain(fl::TestHost& host, std::function<int(fl::Application&)> inLoop,
   return fl::runProcess(host, std::move(arguments), ApplicationMain::main);
 }
 
+// A test host that notes, as its error box is shown, the line that the
+// termination signal `signal` would print while the box is up: the SDL host
+// prepares that line then, and ends the program with it when the signal
+// comes (its own tests and an end-to-end test send the signal).
+class BoxSignalLineHost : public fl::TestHost {
+ public:
+  explicit BoxSignalLineHost(int signal) : signal_(signal) {}
+
+  void showMessageBox(const std::string& caption, const std::string& text) override {
+    TestHost::showMessageBox(caption, text);
+    lineAtTheBox = fl::signalReport(signal_);
+  }
+
+  std::optional<std::string> lineAtTheBox;
+
+ private:
+  int signal_;
+};
+
 }  // namespace
 
 TEST(ApplicationStart, BuildsTheApplicationInOrderAndStartsTheTask) {
@@ -204,13 +223,13 @@ TEST(ApplicationStart, AnEndingSignalIsReportedWithTheSessionItInterrupted) {
   }
 }
 
-// A signal while the error box is up is told by the rule that tells one
-// ending the loop: the program sets it before its start, and it names the
-// session that the error interrupted.
-TEST(ErrorReport, ASignalDuringTheErrorBoxIsToldAsOneEndingTheLoop) {
+// The line that a termination signal prints while the error box is up is the
+// one that the rule which the program sets at its start gives as the box is
+// shown: it names the session that the error interrupted.
+TEST(ErrorReport, TheLineForASignalAtTheErrorBoxNamesTheSessionThatTheErrorInterrupted) {
   const struct {
     const char* when;
-    int enterPresses;  // from the power screen on
+    int enterPresses;  // from the power screen on, before the error
     int signal;
     std::string line;
   } cases[] = {
@@ -221,22 +240,26 @@ TEST(ErrorReport, ASignalDuringTheErrorBoxIsToldAsOneEndingTheLoop) {
        "Ended by SIGINT: session 002 was interrupted; data/002.dat holds its lines recorded until then\n"},
   };
   for (const auto& c : cases) {
-    TaskRun run;
-    run.folder.saveConfiguration();
-    run.folder.write("tfiles/002.tfl", "1\t-\t-\t-\t-\n1\tfalse\t1\t1\t999\n");
-    run.folder.write("data/001.dat", "an earlier session\n");
+    SCOPED_TRACE(c.when);
+    fl::setSignalReport(nullptr);  // the program's own, set again by this start
+    BoxSignalLineHost host(c.signal);
+    ExperimentFolder folder;
+    registerFontAssetClasses();
+    folder.saveConfiguration();
+    folder.write("tfiles/002.tfl", "1\t-\t-\t-\t-\n1\tfalse\t1\t1\t999\n");
+    folder.write("data/001.dat", "an earlier session\n");
     testing::internal::CaptureStdout();
-    int status = runMain(run.host, [&](fl::Application&) -> int {
+    int status = runMain(host, [&](fl::Application&) -> int {
       for (int press = 0; press < c.enterPresses; ++press) {
-        run.host.frame();
-        run.host.key(fl::Keyboard::ENTER);
+        host.frame();
+        host.key(fl::Keyboard::ENTER);
       }
       throw fl::Error("a failure");
     });
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, -1) << c.when;
-    EXPECT_EQ(run.host.messageBoxes.size(), 1u) << c.when;
-    EXPECT_EQ(fl::signalReport(c.signal), c.line) << c.when;
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.lineAtTheBox, c.line);
   }
 }
 

@@ -8,6 +8,10 @@ set -euo pipefail
 
 readonly SCREEN_WIDTH=1280
 readonly SCREEN_HEIGHT=1024
+# The display size (width and height in centimetres) of the default
+# participant, whose set-up the configuration screen writes as well.
+readonly DISPLAY_WIDTH_CM=29.3
+readonly DISPLAY_HEIGHT_CM=16.7
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly E2E_DIR
 # Every wait below gives up after LONGEST_WAIT seconds, long enough for a
@@ -103,19 +107,29 @@ start_x_server() {
 }
 start_x_server
 
+# With E2E_FIRST_FRAME_DELAY_MS set, the program's first frame comes that
+# many milliseconds late, as on a cold or busy machine (late_first_frame.cpp).
+PRELOADED=$MESA_DRIVER
+if [ -n "${E2E_FIRST_FRAME_DELAY_MS:-}" ]; then PRELOADED+=" $LATE_FIRST_FRAME_LIBRARY"; fi
+readonly PRELOADED
+
 start_program() {
-  (cd "$FOLDER" && LD_PRELOAD=$MESA_DRIVER exec "$PROGRAM" >"$work/stdout" 2>"$work/stderr") &
+  (cd "$FOLDER" && LD_PRELOAD=$PRELOADED exec "$PROGRAM" >"$work/stdout" 2>"$work/stderr") &
   pid=$!
 }
 
-# Starts the program and waits until the task has started up, which it has
-# done once it has rewritten data/nick.dat (on every start, before its first
-# frame); sets `window` to the program's window.
+# Starts the program on a blank screen and waits until the task has started
+# up, which it has done once it has rewritten data/nick.dat (on every start,
+# before its first frame), and then until it has drawn its first frame: the
+# window is mapped well before, and stays black until then. Sets `window` to
+# the program's window.
 start_task() {
+  wait_until "the screen did not clear after the last program" screen_is same "$BLANK_SCREEN"
   touch "$work/start"
   start_program
   wait_until "the task did not start up" started_up
   window=$(program_window)
+  wait_until "the program drew no frame" screen_is different "$BLANK_SCREEN"
 }
 
 started_up() {
@@ -207,10 +221,33 @@ expect_error_exit() {
 # Presses `key...` in the program's window `$window`.
 press() { xdotool key --window "$window" "$@"; }
 
-# The digest of the screen's pixels, the last bytes of xwd's dump (32 bits
-# each): its header's colour map holds pad bytes that xwd leaves unset, which
-# would make one unchanged screen give several digests.
-screen_digest() { xwd -root -silent | tail -c $((SCREEN_WIDTH * SCREEN_HEIGHT * 4)) | md5sum | cut -d' ' -f1; }
+# Keeps the screen's pixels in $work/screen: the last bytes of xwd's dump,
+# row by row, 32 bits each (blue, green, red and an unused byte). Its header's
+# colour map holds pad bytes that xwd leaves unset, which would make one
+# unchanged screen give several digests.
+capture_screen() { xwd -root -silent | tail -c $((SCREEN_WIDTH * SCREEN_HEIGHT * 4)) >"$work/screen"; }
+
+# The digest of the screen's pixels.
+screen_digest() {
+  capture_screen
+  md5sum <"$work/screen" | cut -d' ' -f1
+}
+
+# Whether the screen shows each `colour x y` given, the colour as rrggbb.
+screen_shows() {
+  local blue green red
+  capture_screen
+  while [ $# -gt 0 ]; do
+    read -r blue green red < <(od -An -tx1 -N3 -j $((($3 * SCREEN_WIDTH + $2) * 4)) "$work/screen")
+    [ "$red$green$blue" = "$1" ] || return 1
+    shift 3
+  done
+}
+
+# The screen of an X server without windows, which each start waits for: the
+# program's window is black like it until the first frame is drawn.
+BLANK_SCREEN=$(screen_digest)
+readonly BLANK_SCREEN
 
 # Microseconds since the epoch.
 microseconds() { echo "${EPOCHREALTIME//[!0-9]/}"; }
@@ -257,6 +294,39 @@ next_settled_screen() {
   settled_screen
 }
 
+# The configuration screen, once drawn: its red bar across the screen at two
+# thirds of its height, its yellow bar down the middle (both seen away from
+# the texts and the input fields).
+configuration_screen_drawn() {
+  screen_shows ff0000 $((SCREEN_WIDTH - 50)) $((SCREEN_HEIGHT * 2 / 3 + 1)) \
+    ffff00 $((SCREEN_WIDTH / 2)) $((SCREEN_HEIGHT - 50))
+}
+
+# Waits for the configuration screen to be drawn and prints its digest once
+# it has settled.
+configuration_screen() {
+  wait_until "the configuration screen was not drawn" configuration_screen_drawn
+  settled_screen
+}
+
+# Prints `x y`, the centre of the response box of `button` (1 to 4): squares
+# of a centimetre on the display, 3 cm apart and centred across the screen,
+# their tops 3 cm below its middle.
+response_box_centre() {
+  local button=$1
+  awk -v b="$button" -v w=$SCREEN_WIDTH -v h=$SCREEN_HEIGHT -v wcm=$DISPLAY_WIDTH_CM -v hcm=$DISPLAY_HEIGHT_CM \
+    'BEGIN { print int(w / 2 + (3 * b - 7.5) * w / wcm), int(h / 2 + 3.5 * h / hcm) }'
+}
+
+# Whether the response box of `button` shows `colour` (rrggbb): grey
+# (bbbbbb) during the finger check and the trials, green (00ff00) once the
+# finger check has taken its key, white (ffffff) where no box is shown.
+response_box_shows() {
+  local button=$1 colour=$2
+  # shellcheck disable=SC2046  # the centre's two coordinates
+  screen_shows "$colour" $(response_box_centre "$button")
+}
+
 # Waits for `path` to exist in the experiment folder.
 wait_for_file() {
   local path=$1
@@ -269,8 +339,8 @@ wait_for_file() {
 # (lines of five TAB-separated fields) when given.
 configure_participant() {
   mkdir -p "$FOLDER/data" "$FOLDER/tfiles"
-  printf 'ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY' \
-    >"$FOLDER/data/config.cfg"
+  printf 'ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n000\tAnon\t18\tF\tR\t%s\t%s\tEN\tY' \
+    "$DISPLAY_WIDTH_CM" "$DISPLAY_HEIGHT_CM" >"$FOLDER/data/config.cfg"
   cp "$FOLDER"/archive/000/*.tfl "$FOLDER/tfiles/"
   if [ $# -gt 0 ]; then printf '%s\n' "$@" >"$FOLDER/tfiles/001.tfl"; fi
 }
@@ -290,6 +360,45 @@ start_session() {
   press "$@" Return
 }
 
+# Presses `key` until `condition...` holds, which is checked for two seconds
+# after each press: a key is pressed again only when nothing came of it.
+# Fails with `what` after twenty presses.
+press_until() {
+  local key=$1 what=$2
+  shift 2
+  for _ in {1..20}; do
+    press "$key"
+    for _ in {1..20}; do
+      "$@" && return
+      sleep 0.1
+    done
+  done
+  fail "$what"
+}
+
+# Presses `key` until the finger check takes it as `button`'s, which its box
+# shows in green: a key pressed before the finger check, during a rest, does
+# nothing, nor does one that the check has taken already.
+press_until_taken() {
+  local key=$1 button=$2
+  press_until "$key" "the finger check did not take $key as button $button's key" response_box_shows "$button" 00ff00
+}
+
+# The finger check of the right hand, once it comes, and the phase
+# instructions after it: F, T and Y (buttons 1 to 3) are each pressed until
+# taken; J ends the check, which the phase instructions follow at once.
+# Leaves the phase instructions' digest in `screen`.
+check_fingers() {
+  local lit
+  press_until_taken f 1
+  press_until_taken t 2
+  press_until_taken y 3
+  lit=$(screen_digest)
+  press j
+  wait_for_screen different "$lit"
+  screen=$(screen_digest)
+}
+
 # From the power screen of a started task to the first block's countdown: the
 # session's start with Up on the volume test; the finger check of the right
 # hand; a key on the phase instructions. Leaves the phase instructions'
@@ -297,9 +406,7 @@ start_session() {
 run_to_first_block() {
   start_session Up
   wait_for_file data/001.dat
-  screen=$(next_settled_screen "$screen")  # the finger check
-  press f t y j
-  screen=$(next_settled_screen "$screen")  # the phase instructions
+  check_fingers
   press space
 }
 
@@ -317,12 +424,14 @@ press_and_record() {
 
 block_time_written() { [ -s "$FOLDER/data/bt.dat" ]; }
 
-# From the last rest, once the block time of the last block is written,
-# through the progress chart to the closing screen, a key on each; the
-# program must then end by itself with status 0.
+# From the last rest, once the block time of the last block is written and
+# the rest has taken the response boxes off, through the progress chart to
+# the closing screen, a key on each; the program must then end by itself with
+# status 0.
 finish_session() {
   wait_until "the last block did not end" block_time_written
-  screen=$(settled_screen)  # the last rest
+  wait_until "the last rest was not drawn" response_box_shows 1 ffffff
+  screen=$(screen_digest)
   press space
   next_settled_screen "$screen" >/dev/null  # the progress chart
   press space  # to the closing screen

@@ -28,8 +28,7 @@ expect_whole_lines data/001.dat
 [ "$(data_lines)" -eq 2 ] || fail "data/001.dat has $(data_lines) data lines, not 2"
 
 readonly NOT_STARTED="no session had started, so no data file was made"
-start_task
-settled_screen >/dev/null  # the power screen of session 002
+start_task  # on the power screen of session 002
 expect_ended_by INT "Ended by SIGINT: $NOT_STARTED"
 
 start_task

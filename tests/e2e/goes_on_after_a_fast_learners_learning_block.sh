@@ -28,16 +28,9 @@ block_2_targets() {
 # comes again; a recorded press always writes its line at once, so a press
 # is repeated only when none came.
 answer() {
-  local button=$1 lines=$2 try
+  local button=$1 lines=$2
   sleep 0.25  # longer than the interval between trials
-  for try in {1..20}; do
-    press "${KEYS[$button]}"
-    for _ in {1..20}; do
-      has_data_lines "$lines" && return
-      sleep 0.1
-    done
-  done
-  fail "button $button was not recorded as data line $lines"
+  press_until "${KEYS[$button]}" "button $button was not recorded as data line $lines" has_data_lines "$lines"
 }
 
 mapfile -t learning < <(learning_targets)
@@ -50,9 +43,9 @@ start_task
 run_to_first_block
 line=0
 for button in "${learning[@]}"; do answer "$button" $((++line)); done
-screen=$(settled_screen)  # after a rest of a second, block 2's finger check
-press f t y j
-screen=$(next_settled_screen "$screen")  # the instructions of the phase after the learning block
+# After a rest of a second, block 2's finger check, then the instructions of
+# the phase after the learning block.
+check_fingers
 press space
 for button in "${block_2[@]}"; do answer "$button" $((++line)); done
 end_by_signal TERM

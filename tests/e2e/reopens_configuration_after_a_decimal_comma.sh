@@ -22,7 +22,7 @@ retype_field() {
 }
 
 start_task
-screen=$(settled_screen)  # the configuration screen
+screen=$(configuration_screen)
 retype_field 5 16.7  # the height
 retype_field 7 EN  # the language
 next_settled_screen "$screen" >/dev/null

@@ -8,7 +8,7 @@ source "$(dirname "$0")/common.sh"
 touch "$FOLDER/debug.txt"  # short countdown, rest and inter-trial interval
 
 start_task
-settled_screen >/dev/null  # the configuration screen
+wait_until "the configuration screen was not drawn" configuration_screen_drawn
 press Escape
 wait_for_exit
 [ "$status" -eq 0 ] || fail "Escape on the configuration screen ended with status $status"

@@ -8,14 +8,12 @@
 # frame may come later than the screen seems to settle.
 source "$(dirname "$0")/common.sh"
 
-start_program
-wait_for_file data/config.cfg  # written by the task's start-up, before its first frame
-window=$(program_window)
+start_task
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,$SCREEN_WIDTH,$SCREEN_HEIGHT" ] ||
   fail "the window is ${WIDTH}x$HEIGHT at $X,$Y, not the whole ${SCREEN_WIDTH}x$SCREEN_HEIGHT screen"
 
-configuration=$(settled_screen)
+configuration=$(configuration_screen)
 press Caps_Lock
 [ "$(settled_screen)" = "$configuration" ] || fail "the pause key changed the configuration screen"
 end_by_signal TERM

@@ -12,6 +12,23 @@
 
 namespace {
 
+// The textures made through SDL_CreateTexture, which the tests are linked to
+// wrap: the stage renderer makes one for each picture that it rasterizes
+// (text comes through SDL_CreateTextureFromSurface).
+int texturesMade = 0;
+
+}  // namespace
+
+extern "C" SDL_Texture* __real_SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int width,
+                                                 int height);
+extern "C" SDL_Texture* __wrap_SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int width,
+                                                 int height) {
+  ++texturesMade;
+  return __real_SDL_CreateTexture(renderer, format, access, width, height);
+}
+
+namespace {
+
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -141,20 +158,32 @@ TEST_F(StageRendererTest, StretchesPicturesToTheirRectangleWithTheirTransparency
 }
 
 // A picture prepared at the size it is shown at is rasterized before its
-// first frame, which then only copies it.
+// first frame; the frames that show it only copy it. Shown at another size
+// too, it is rasterized once more, once.
 TEST_F(StageRendererTest, APreparedPictureIsShownFromTheCache) {
   auto picture = fl::SVG::parse(R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="3">
       <rect width="4" height="3" fill="#ff0000"/></svg>)",
                                 "red");
+  const int before = texturesMade;
   renderer->prepare(picture, 40, 30);
-  EXPECT_EQ(renderer->cachedPictureCount(), 1u) << "prepare rasterized the picture";
+  EXPECT_EQ(texturesMade - before, 1) << "prepare rasterized the picture";
+  EXPECT_EQ(renderer->cachedPictureCount(), 1u);
 
   auto shape = std::make_shared<fl::Shape>();
   picture->render(shape->graphics(), 100, 50, 40, 30);
   stage.addChild(shape);
   renderer->draw(stage);
-  EXPECT_EQ(renderer->cachedPictureCount(), 1u) << "the frame rasterized nothing more";
+  renderer->draw(stage);
+  EXPECT_EQ(texturesMade - before, 1) << "the frames rasterized nothing more";
+  EXPECT_EQ(renderer->cachedPictureCount(), 1u);
   EXPECT_EQ(pixel(120, 65), 0xFF0000u);
+
+  picture->render(shape->graphics(), 10, 10, 20, 15);
+  renderer->draw(stage);
+  renderer->draw(stage);
+  EXPECT_EQ(texturesMade - before, 2) << "the second size, once";
+  EXPECT_EQ(renderer->cachedPictureCount(), 2u);
+  EXPECT_EQ(pixel(20, 20), 0xFF0000u);
 }
 
 TEST_F(StageRendererTest, AlignsEachLineWithinTheGutter) {
