@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DocumentClass.h"
+#include "FolderLock.h"
 #include "ManifestResources.h"
 #include "fl/Application.h"
 #include "fl/MovieClip.h"
@@ -90,7 +91,10 @@ void ApplicationMain::main() {
   create(nullptr);
 }
 
+// The folder is locked first: a copy that another one keeps out ends before
+// it opens its window or touches a file.
 void ApplicationMain::create(const nlohmann::json* config) {
+  lockExperimentFolder();
   fl::setSignalReport(endingSignalLine);
   fl::Application app;
   ManifestResources::init(config);
