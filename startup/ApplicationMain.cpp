@@ -91,11 +91,11 @@ void ApplicationMain::main() {
   create(nullptr);
 }
 
-// The folder is locked first: a copy that another one keeps out ends before
-// it opens its window or touches a file.
+// A copy that another one keeps out of the folder ends before it opens its
+// window or touches a file; a signal at its error box has its line.
 void ApplicationMain::create(const nlohmann::json* config) {
-  lockExperimentFolder();
   fl::setSignalReport(endingSignalLine);
+  lockExperimentFolder();
   fl::Application app;
   ManifestResources::init(config);
   app.setMeta("build", "83");

@@ -1,13 +1,15 @@
 // One copy of the program per experiment folder: a start locks data/.lock
 // (an advisory lock, which ends with the process) before it opens its window;
 // a start in a folder whose lock another process holds ends at once with an
-// error that names the folder, and changes nothing in it.
+// error that names the folder, and changes nothing in it; a signal at its
+// error box is told as at any other.
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 
@@ -94,6 +96,7 @@ TEST(FolderLock, AStartInAFolderThatAnotherCopyHoldsEndsAtOnceAndChangesNothing)
     OtherCopy other(run.folder.path());
     ASSERT_TRUE(other.locked());
     auto before = snapshot(run.folder.path());
+    fl::setSignalReport(nullptr);
 
     Start start(run);
     std::string message = "another copy of QELT Task is already running in the experiment folder " +
@@ -103,6 +106,8 @@ TEST(FolderLock, AStartInAFolderThatAnotherCopyHoldsEndsAtOnceAndChangesNothing)
     EXPECT_THAT(run.host.messageBoxes, testing::ElementsAre(std::pair<std::string, std::string>("Error", message)));
     EXPECT_FALSE(start.looped) << configured;
     EXPECT_EQ(changesSince(before, run.folder.path()), "") << "configured: " << configured;
+    EXPECT_EQ(fl::signalReport(SIGTERM), "Ended by SIGTERM: no session had started, so no data file was made\n")
+        << "a signal at the error box is told";
   }
 }
 
