@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DocumentClass.h"
+#include "FolderLock.h"
 #include "ManifestResources.h"
 #include "fl/Application.h"
 #include "fl/MovieClip.h"
@@ -90,8 +91,11 @@ void ApplicationMain::main() {
   create(nullptr);
 }
 
+// A copy that another one keeps out of the folder ends before it opens its
+// window or touches a file; a signal at its error box has its line.
 void ApplicationMain::create(const nlohmann::json* config) {
   fl::setSignalReport(endingSignalLine);
+  lockExperimentFolder();
   fl::Application app;
   ManifestResources::init(config);
   app.setMeta("build", "83");

@@ -13,8 +13,10 @@ class DocumentClass;
 class ApplicationMain {
  public:
   static void main();
-  // `config` may override window and render-context attributes by name; null
-  // leaves them as built here. Returns when the event loop has ended.
+  // Locks the experiment folder (lockExperimentFolder) before it opens the
+  // window or touches a file. `config` may override window and
+  // render-context attributes by name; null leaves them as built here.
+  // Returns when the event loop has ended.
   static void create(const nlohmann::json* config);
   static void start(fl::Stage& stage);
 

@@ -52,6 +52,12 @@ void ExperimentFolder::saveConfiguration(const std::string& trialFile) const {
   write("tfiles/001.tfl", trialFile);
 }
 
+void ExperimentFolder::saveConfigurationAfterFirstSession() const {
+  saveConfiguration();
+  write("tfiles/002.tfl", "1\t-\t-\t-\t-\n1\tfalse\t1\t1\t999\n");
+  write("data/001.dat", "an earlier session\n");
+}
+
 TaskRun::TaskRun(int stageWidth, int stageHeight) : host(stageWidth, stageHeight) { registerFontAssetClasses(); }
 
 Main& TaskRun::start() {

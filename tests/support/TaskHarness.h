@@ -35,6 +35,9 @@ class ExperimentFolder {
   // A saved configuration (default values, Checked "Y") and a first trial
   // file, so that a start shows the power screen.
   void saveConfiguration(const std::string& trialFile = "1\t-\t-\t-\t-\n1\tfalse\t1\t1\t999\n") const;
+  // The saved configuration after session 001, whose data file is there: a
+  // start shows the power screen of session 002, which has a trial file.
+  void saveConfigurationAfterFirstSession() const;
 
  private:
   std::filesystem::path previous_;

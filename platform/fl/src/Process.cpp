@@ -17,15 +17,11 @@ int reportUncaught(Host& host, const std::vector<std::string>& callStack, const 
   for (const auto& frame : callStack) std::printf("Called from %s\n", frame.c_str());
   std::fflush(stdout);
   std::cerr << "Error: " << text << std::endl;
-  host.showMessageBox("Error", text);
+  if (!host.pendingTerminationSignal()) host.showMessageBox("Error", text);
   return -1;
 }
 
-}  // namespace
-
-int runProcess(Host& host, std::vector<std::string> arguments, const std::function<void()>& entry) {
-  Host::setCurrent(&host);
-  System::setArguments(std::move(arguments));
+int runEntry(Host& host, const std::function<void()>& entry) {
   try {
     entry();
     return 0;
@@ -38,6 +34,19 @@ int runProcess(Host& host, std::vector<std::string> arguments, const std::functi
   } catch (...) {
     return reportUncaught(host, {}, "null");
   }
+}
+
+}  // namespace
+
+int runProcess(Host& host, std::vector<std::string> arguments, const std::function<void()>& entry) {
+  Host::setCurrent(&host);
+  System::setArguments(std::move(arguments));
+  int status = runEntry(host, entry);
+  if (auto signal = host.pendingTerminationSignal()) {
+    std::cerr << signalReport(*signal) << std::flush;
+    return 128 + *signal;
+  }
+  return status;
 }
 
 void setSignalReport(std::function<std::string(int signal)> rule) { signalReportRule = std::move(rule); }

@@ -87,8 +87,12 @@ int SdlHost::run(Application& application) {
   SdlEvents events(impl_->window->handle());
   TerminationSignals signals;
   EventLoop loop(*impl_->window, events, *this);
-  return loop.run(application);
+  int code = loop.run(application);
+  if (application.endingSignal()) signals.endedTheLoop();
+  return code;
 }
+
+std::optional<int> SdlHost::pendingTerminationSignal() { return fl::pendingTerminationSignal(); }
 
 std::shared_ptr<const SoundData> SdlHost::loadSound(const std::string& path, const std::string& name) {
   return impl_->openAudio().load(path, name);

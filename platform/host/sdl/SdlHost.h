@@ -19,6 +19,7 @@ class SdlHost : public Host {
   TextMeasure& textMeasure() override;
   void openWindow(Window& window) override;
   int run(Application& application) override;
+  std::optional<int> pendingTerminationSignal() override;
   std::shared_ptr<const SoundData> loadSound(const std::string& path, const std::string& name) override;
   void playSound(const Sound& sound, double startTime, int loops, const SoundTransform& transform) override;
   void preparePicture(const std::shared_ptr<const SVG>& picture, int width, int height) override;

@@ -5,6 +5,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -23,34 +24,47 @@ namespace {
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr unsigned char kStop = 0;  // no signal has the number 0
 
-using SignalActions = struct sigaction[std::size(kSignals)];
+using SignalActions = std::array<struct sigaction, std::size(kSignals)>;
 
 // Catches each termination signal with `handler`, except one that the
-// process ignores; keeps the actions replaced in `previous`. While a handler
-// runs, the other termination signals wait.
-void catchSignals(void (*handler)(int), SignalActions& previous) {
+// process ignores; returns the actions replaced. While a handler runs, the
+// other termination signals wait.
+SignalActions catchSignals(void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
+  SignalActions previous;
   for (size_t i = 0; i < std::size(kSignals); ++i) {
     sigaction(kSignals[i], nullptr, &previous[i]);
     if (previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
   }
+  return previous;
 }
 
 void restoreSignals(const SignalActions& previous) {
   for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &previous[i], nullptr);
 }
 
+// The first termination signal caught (0 for none yet), and whether the loop
+// ended with it; a handler may set a lock-free atomic.
+std::atomic<int> keptSignal = 0;
+std::atomic<bool> keptSignalEndedTheLoop = false;
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void keepSignal(int signal) {
+  int none = 0;
+  keptSignal.compare_exchange_strong(none, signal);
+}
+
 // A handler may do only what is safe at any moment, which writing to a pipe
 // is: it hands the signal's number to a thread, which queues the event.
 int signalPipe[2] = {-1, -1};
-SignalActions previousActions;
 
 void onSignal(int signal) {
   int savedErrno = errno;
+  keepSignal(signal);
   unsigned char number = static_cast<unsigned char>(signal);
   [[maybe_unused]] ssize_t written = write(signalPipe[1], &number, 1);
   errno = savedErrno;
@@ -138,18 +152,28 @@ std::optional<int> terminationSignal(const SDL_Event& event) {
 }
 
 TerminationSignals::TerminationSignals() {
+  keptSignal = 0;
+  keptSignalEndedTheLoop = false;
   openSignalPipe();
   forwarder_ = std::thread(forwardSignals);
-  catchSignals(onSignal, previousActions);
+  catchSignals(onSignal);
 }
 
-// The handlers go first, so that nothing writes to the pipe once it is
-// closed.
+// The handlers that only keep the signal go first, so that nothing writes to
+// the pipe once it is closed.
 TerminationSignals::~TerminationSignals() {
-  restoreSignals(previousActions);
+  catchSignals(keepSignal);
   [[maybe_unused]] ssize_t written = write(signalPipe[1], &kStop, 1);
   forwarder_.join();
   closeSignalPipe();
+}
+
+void TerminationSignals::endedTheLoop() { keptSignalEndedTheLoop = true; }
+
+std::optional<int> pendingTerminationSignal() {
+  int signal = keptSignal;
+  if (signal == 0 || keptSignalEndedTheLoop) return std::nullopt;
+  return signal;
 }
 
 MessageBoxSignals::MessageBoxSignals() {
@@ -157,7 +181,8 @@ MessageBoxSignals::MessageBoxSignals() {
   std::call_once(tieRegistered, [] { pthread_atfork(nullptr, nullptr, tieToBoxOwner); });
   for (size_t i = 0; i < std::size(kSignals); ++i) boxSignalLines[i] = signalReport(kSignals[i]);
   boxOwner = getpid();
-  catchSignals(endDuringBox, actionsBeforeBox);
+  actionsBeforeBox = catchSignals(endDuringBox);
+  if (auto signal = pendingTerminationSignal()) endDuringBox(*signal);
 }
 
 MessageBoxSignals::~MessageBoxSignals() {

@@ -54,6 +54,7 @@ class TestHost : public Host {
   void preparePicture(const std::shared_ptr<const SVG>& picture, int width, int height) override;
   void setMouseVisible(bool visible) override { mouseVisible = visible; }
   void showMessageBox(const std::string& caption, const std::string& text) override;
+  std::optional<int> pendingTerminationSignal() override { return pendingSignal; }
 
   // The stage of the window opened last, or one of the screen's size.
   Stage& stage();
@@ -88,6 +89,9 @@ class TestHost : public Host {
   std::optional<int> exitCode;
   bool mouseVisible = true;
   std::vector<std::pair<std::string, std::string>> messageBoxes;
+  // The termination signal that the host says is pending; none unless a test
+  // sets one.
+  std::optional<int> pendingSignal;
 
  private:
   void deliver(const std::function<void()>& event);

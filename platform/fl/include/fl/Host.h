@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "fl/Clock.h"
@@ -32,6 +33,10 @@ class Host : public Clock {
   virtual void openWindow(Window& window) = 0;
   // Runs the event loop until the application ends; returns its exit code.
   virtual int run(Application& application) = 0;
+  // A termination signal that came since the event loop started and did not
+  // end it (the loop was busy with what then failed, or had ended): the
+  // process entry ends the program with it. None where the host catches none.
+  virtual std::optional<int> pendingTerminationSignal() { return std::nullopt; }
 
   // Decodes a WAV file; throws when it is missing or not a sound.
   virtual std::shared_ptr<const SoundData> loadSound(const std::string& path, const std::string& name) = 0;

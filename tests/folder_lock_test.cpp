@@ -1,0 +1,157 @@
+// One copy of the program per experiment folder: a start locks data/.lock
+// (an advisory lock, which ends with the process) before it opens its window;
+// a start in a folder whose lock another process holds ends at once with an
+// error that names the folder, and changes nothing in it; a signal at its
+// error box is told as at any other.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+
+#include "ApplicationMain.h"
+#include "fl/Process.h"
+#include "support/TaskHarness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The lock of the folder `folder` as another copy of the program holds it:
+// through an open file of its own (flock's locks belong to open files, so
+// they exclude each other within one process too).
+class OtherCopy {
+ public:
+  explicit OtherCopy(const fs::path& folder) {
+    fs::create_directories(folder / "data");
+    fd_ = open((folder / "data/.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    locked_ = fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  }
+  ~OtherCopy() {
+    if (fd_ >= 0) close(fd_);
+  }
+  OtherCopy(const OtherCopy&) = delete;
+  OtherCopy& operator=(const OtherCopy&) = delete;
+
+  bool locked() const { return locked_; }
+
+ private:
+  int fd_ = -1;
+  bool locked_ = false;
+};
+
+bool lockIsFree(const fs::path& folder) { return OtherCopy(folder).locked(); }
+
+// Each file and folder under `root` with its size and its time of last change.
+using Snapshot = std::map<fs::path, std::pair<uintmax_t, fs::file_time_type>>;
+
+Snapshot snapshot(const fs::path& root) {
+  Snapshot entries;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    entries[entry.path()] = {entry.is_regular_file() ? entry.file_size() : 0, entry.last_write_time()};
+  return entries;
+}
+
+// The entries that were made, changed or removed since `before`, one a line.
+std::string changesSince(const Snapshot& before, const fs::path& root) {
+  Snapshot after = snapshot(root);
+  std::string changes;
+  for (const auto& [path, state] : after)
+    if (!before.contains(path) || before.at(path) != state) changes += path.string() + "\n";
+  for (const auto& [path, state] : before)
+    if (!after.contains(path)) changes += path.string() + " (removed)\n";
+  return changes;
+}
+
+// A start of the program in the folder of `run`, as the process entry makes
+// it; tells what the program wrote on stderr and whether the event loop ran.
+struct Start {
+  explicit Start(TaskRun& run) {
+    run.host.onRun = [this](fl::Application&) {
+      looped = true;
+      return 0;
+    };
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    status = fl::runProcess(run.host, {}, ApplicationMain::main);
+    errors = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+  }
+
+  int status;
+  std::string errors;
+  bool looped = false;
+};
+
+}  // namespace
+
+TEST(FolderLock, AStartInAFolderThatAnotherCopyHoldsEndsAtOnceAndChangesNothing) {
+  for (bool configured : {false, true}) {
+    TaskRun run;
+    if (configured) run.folder.saveConfiguration();
+    OtherCopy other(run.folder.path());
+    ASSERT_TRUE(other.locked());
+    auto before = snapshot(run.folder.path());
+    fl::setSignalReport(nullptr);
+
+    Start start(run);
+    std::string message = "another copy of QELT Task is already running in the experiment folder " +
+                          run.folder.path().string() + "; only one copy can run in a folder at a time";
+    EXPECT_EQ(start.status, -1) << configured;
+    EXPECT_EQ(start.errors, "Error: " + message + "\n") << configured;
+    EXPECT_THAT(run.host.messageBoxes, testing::ElementsAre(std::pair<std::string, std::string>("Error", message)));
+    EXPECT_FALSE(start.looped) << configured;
+    EXPECT_EQ(changesSince(before, run.folder.path()), "") << "configured: " << configured;
+    EXPECT_EQ(fl::signalReport(SIGTERM), "Ended by SIGTERM: no session had started, so no data file was made\n")
+        << "a signal at the error box is told";
+  }
+}
+
+// A folder whose lock cannot be taken for a reason other than another copy:
+// the start ends with an error that says so and names the file and the cause.
+TEST(FolderLock, AFolderThatCannotBeLockedEndsTheStartWithAnErrorSayingSo) {
+  const struct {
+    const char* what;
+    const char* file;  // made in the way of the lock
+    std::string cause;
+  } cases[] = {
+      {"data is a file", "data", "data/.lock: Not a directory"},
+      {"data/.lock is a folder", "data/.lock/x", "data/.lock: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    TaskRun run;
+    run.folder.saveConfiguration();
+    run.folder.remove("data");
+    run.folder.write(c.file, "");
+    auto before = snapshot(run.folder.path());
+
+    Start start(run);
+    EXPECT_EQ(start.status, -1) << c.what;
+    EXPECT_EQ(start.errors, "Error: cannot lock the experiment folder " + run.folder.path().string() +
+                                " against other copies of QELT Task: " + c.cause + "\n")
+        << c.what;
+    EXPECT_FALSE(start.looped) << c.what;
+    EXPECT_EQ(changesSince(before, run.folder.path()), "") << c.what;
+  }
+}
+
+// The lock outlives the event loop: it is held until the process ends, or
+// until another start in the same process (as tests make) takes its own
+// folder's lock in its place.
+TEST(FolderLock, AStartHoldsItsFolderUntilTheProcessEndsOrStartsAgain) {
+  TaskRun first;
+  first.folder.saveConfiguration();
+  ASSERT_EQ(Start(first).status, 0);
+  EXPECT_FALSE(lockIsFree(first.folder.path())) << "held once the loop has ended";
+  {
+    TaskRun second;
+    second.folder.saveConfiguration();
+    ASSERT_EQ(Start(second).status, 0);
+    EXPECT_FALSE(lockIsFree(second.folder.path()));
+    EXPECT_TRUE(lockIsFree(first.folder.path())) << "the second start let the first folder go";
+  }
+}
