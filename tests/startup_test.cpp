@@ -200,9 +200,7 @@ TEST(ApplicationStart, AnEndingSignalIsReportedWithTheSessionItInterrupted) {
   };
   for (const auto& c : cases) {
     TaskRun run;
-    run.folder.saveConfiguration();
-    run.folder.write("tfiles/002.tfl", "1\t-\t-\t-\t-\n1\tfalse\t1\t1\t999\n");
-    run.folder.write("data/001.dat", "an earlier session\n");
+    run.folder.saveConfigurationAfterFirstSession();
     testing::internal::CaptureStderr();
     runMain(run.host, [&](fl::Application& app) {
       for (int press = 0; press < c.enterPresses; ++press) {
@@ -245,9 +243,7 @@ TEST(ErrorReport, TheLineForASignalAtTheErrorBoxNamesTheSessionThatTheErrorInter
     BoxSignalLineHost host(c.signal);
     ExperimentFolder folder;
     registerFontAssetClasses();
-    folder.saveConfiguration();
-    folder.write("tfiles/002.tfl", "1\t-\t-\t-\t-\n1\tfalse\t1\t1\t999\n");
-    folder.write("data/001.dat", "an earlier session\n");
+    folder.saveConfigurationAfterFirstSession();
     testing::internal::CaptureStdout();
     int status = runMain(host, [&](fl::Application&) -> int {
       for (int press = 0; press < c.enterPresses; ++press) {

@@ -16,7 +16,7 @@ start_task
 readonly FIRST=$pid
 before=$(folder_state)
 
-(cd "$FOLDER" && LD_PRELOAD=$MESA_DRIVER exec "$PROGRAM" >"$work/second.stdout" 2>"$work/second.stderr") &
+(cd "$FOLDER" && LD_PRELOAD=$PRELOADED exec "$PROGRAM" >"$work/second.stdout" 2>"$work/second.stderr") &
 pid=$!
 window_titled "Error" >/dev/null
 [ -z "$(xdotool search --pid "$pid" 2>/dev/null)" ] || fail "the second copy opened a window of its own"

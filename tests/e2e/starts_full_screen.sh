@@ -3,9 +3,7 @@
 # from the X server. A first start shows the configuration screen, where the
 # pause key changes nothing; it ends on SIGTERM with status 143. Once the
 # participant is set up, a start shows the power screen, where CapsLock
-# pauses and resumes: the screen changes and changes back, twice. The screen
-# that must come back is the one after the first pause: under load the first
-# frame may come later than the screen seems to settle.
+# pauses and resumes: the screen changes and changes back, twice.
 source "$(dirname "$0")/common.sh"
 
 start_task
