@@ -270,10 +270,6 @@ class Main : public fl::Sprite {
   static const std::vector<ConfigColumn>& configColumns();
   std::optional<std::string> widthLayoutProblem(double centimetres) const;
   std::optional<std::string> heightLayoutProblem(double centimetres) const;
-  // Why the locale table `table`, whose header offers `offered`, has no
-  // column for `language`.
-  static std::string languageNotOffered(const std::string& table, const std::optional<std::string>& language,
-                                        const std::vector<std::string>& offered);
 
   // Frame steps, in the order everyFrame tests them.
   void pauseStep();

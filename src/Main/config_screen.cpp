@@ -42,7 +42,9 @@ const std::string kFieldLabels =
 // The opening that names what is wrong with the configuration and says what
 // to do, in lines no wider than `lineWidth` in `format`.
 std::string problemOpening(const std::string& problem, const fl::TextFormat& format, double lineWidth) {
-  auto fits = [&](std::string_view line) { return fl::TextMeasure::current().width(std::string(line), format) <= lineWidth; };
+  auto fits = [&](std::string_view line) {
+    return fl::TextMeasure::current().width(std::string(line), format) <= lineWidth;
+  };
   return fl::wrapText(problem + "\nEnter configuration information and press ESC to exit", fits);
 }
 
@@ -213,7 +215,8 @@ void Main::configScreenKey(int keyCode) {
 void Main::rewriteConfig() {
   configFile.close();
   std::vector<std::string> values;
-  for (const ConfigColumn& column : configColumns()) values.push_back(column.input ? (this->*column.input)->text() : "Y");
+  for (const ConfigColumn& column : configColumns())
+    values.push_back(column.input ? (this->*column.input)->text() : "Y");
   writeWholeFile(configFile, kNewConfigPath, {kConfigHeaderLine, listed(values, "\t")});
   std::error_code error;
   std::filesystem::rename(kNewConfigPath, kConfigPath, error);

@@ -69,24 +69,16 @@ std::vector<std::string> localeCells(const std::string& line) {
 // TABs are one separator, so an emptied cell would let the next language's
 // text move into its column, and a missing last cell would show nothing.
 void checkRowCells(const std::string& table, int line, const std::vector<std::string>& cells,
-                   const std::vector<std::string>& header) {
-  if (cells.size() == header.size()) return;
-  std::vector<std::string> languages(header.begin() + 1, header.end());
+                   const std::vector<std::string>& languages) {
+  if (cells.size() == languages.size() + 1) return;
   throw fl::Error(table + ", line " + toText(line) + ": the row of the key " + fl::quoteValue(cells[0]) + " holds " +
                   toText(static_cast<int32_t>(cells.size())) + " cells, but the first line holds " +
-                  toText(static_cast<int32_t>(header.size())) + " (the key, then " + listed(languages) +
+                  toText(static_cast<int32_t>(languages.size() + 1)) + " (the key, then " + listed(languages) +
                   "); each row needs a text for every language, since TABs in a row count as one: an emptied cell "
                   "would show the next language's text, a missing one nothing");
 }
 
 }  // namespace
-
-std::string Main::languageNotOffered(const std::string& table, const std::optional<std::string>& language,
-                                     const std::vector<std::string>& offered) {
-  std::string offer = ", whose first line offers " + fl::quoteValue(listed(offered));
-  if (!language) return "no language is set for " + table + offer;
-  return "the language " + fl::quoteValue(*language) + " is not in " + table + offer;
-}
 
 // Reads the table into `record`: the header picks the column of `language`,
 // each later line sets the text of its key ("|" becomes a line break). A
@@ -123,7 +115,7 @@ Localization& Main::setLocale(fl::TextStream& table, Localization& record,
   lineNum = 1;
   readEachRow(table, [&](const std::string& line) {
     auto cells = localeCells(line);
-    if (!isBlankLine(line)) checkRowCells(table.path(), lineNum + 1, cells, languages);
+    if (!isBlankLine(line)) checkRowCells(table.path(), lineNum + 1, cells, offeredLanguages);
     std::string text = column < cells.size() ? cells[column] : "";
     replaceAll(text, "|", "\n");
     if (auto key = localeKeys().find(cells[0]); key != localeKeys().end()) record.*(key->second) = text;

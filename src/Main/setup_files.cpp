@@ -26,8 +26,7 @@ const std::string kKeyMapDefault = "70\t84\t89\t74";
 
 // The names of the nine columns of data/config.cfg, from its header line.
 const std::vector<std::string>& configColumnNames() {
-  static const std::vector<std::string> names =
-      splitFields(kConfigHeaderLine.substr(0, kConfigHeaderLine.size() - 1));
+  static const std::vector<std::string> names = splitFields(kConfigHeaderLine.substr(0, kConfigHeaderLine.size() - 1));
   return names;
 }
 
@@ -73,7 +72,6 @@ std::string pixels(double count) {
   std::snprintf(text, sizeof text, count >= 1 && count < 1e15 ? "%.0f" : "%.2g", count);
   return std::string(text) + " pixels";
 }
-
 
 }  // namespace
 
@@ -205,7 +203,9 @@ void Main::findConfigProblem() {
 std::vector<std::string> Main::configValueProblems() const {
   std::vector<std::string> problems;
   if (!isKnownHand(config.hand)) problems.push_back("the hand " + fl::quoteValue(toText(config.hand)) + " is not R or L");
-  if (!localeLanguageFound) problems.push_back(languageNotOffered(kLocaleTablePath, config.language, offeredLanguages));
+  if (!localeLanguageFound)
+    problems.push_back("the language " + fl::quoteValue(toText(config.language)) + " is not in " + kLocaleTablePath +
+                       ", whose first line offers " + fl::quoteValue(listed(offeredLanguages)));
   for (size_t k = 0; k < configColumns().size(); ++k) {
     const ConfigColumn& column = configColumns()[k];
     if (!column.centimetres) continue;
@@ -216,8 +216,7 @@ std::vector<std::string> Main::configValueProblems() const {
       problems.push_back(size + " is no positive number of centimetres");
     else if (auto layout = (this->*column.layoutProblem)(centimetres))
       problems.push_back(size + " cannot lay out the task in a window of " + toText(theStage().stageWidth()) + " x " +
-                         toText(theStage().stageHeight()) + " pixels: " + *layout +
-                         " (sizes are in centimetres)");
+                         toText(theStage().stageHeight()) + " pixels: " + *layout + " (sizes are in centimetres)");
   }
   if (config.checked != "Y" && config.checked != "N")
     problems.push_back("Checked " + fl::quoteValue(toText(config.checked)) +

@@ -87,6 +87,8 @@ bool showsHand(const TrialFile& table, int row) {
   return cellInteger(table.stimulus.get(row)) >= kFirstHandCode;
 }
 
-bool showsSymbol(const TrialFile& table, int row) { return !isUnset(table.stimulus.get(row)) && !showsHand(table, row); }
+bool showsSymbol(const TrialFile& table, int row) {
+  return !isUnset(table.stimulus.get(row)) && !showsHand(table, row);
+}
 
 int loopDecidingRow(int opening) { return opening == 1 ? 2 : opening + 5; }
