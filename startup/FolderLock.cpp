@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "DataFolder.h"
 #include "fl/Error.h"
 
 namespace {
@@ -17,7 +17,8 @@ namespace {
 const char* const kLockFile = "data/.lock";
 
 // The open lock file, kept without closing it; not inherited by a program
-// that the process runs.
+// that the process runs. It is open for writing: over NFS an exclusive flock
+// is a whole-file write lock (fcntl), which a read-only file cannot take.
 int heldLock = -1;
 
 fl::Error cannotLock(const std::string& folder, const std::string& path, int reason) {
@@ -31,8 +32,8 @@ void lockExperimentFolder() {
   if (heldLock >= 0) close(heldLock);
   heldLock = -1;
   std::string folder = std::filesystem::current_path().string();
-  if (mkdir("data", 0777) != 0 && errno != EEXIST) throw cannotLock(folder, "data", errno);
-  int lock = open(kLockFile, O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (std::error_code error = makeDataFolder()) throw cannotLock(folder, "data", error.value());
+  int lock = open(kLockFile, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (lock < 0) throw cannotLock(folder, kLockFile, errno);
   if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
     int reason = errno;

@@ -7,13 +7,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <vector>
 
 #include "ApplicationMain.h"
+#include "FolderLock.h"
 #include "fl/Process.h"
 #include "support/TaskHarness.h"
 
@@ -154,4 +158,100 @@ TEST(FolderLock, AStartHoldsItsFolderUntilTheProcessEndsOrStartsAgain) {
     EXPECT_FALSE(lockIsFree(second.folder.path()));
     EXPECT_TRUE(lockIsFree(first.folder.path())) << "the second start let the first folder go";
   }
+}
+
+namespace {
+
+// The descriptors of this process that are open on `file`, each with the
+// flags it was opened with (from /proc/self/fdinfo).
+std::vector<int> openFlagsOf(const fs::path& file) {
+  std::vector<int> flags;
+  fs::path target = fs::canonical(file);
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code unreadable;
+    if (fs::read_symlink(entry.path(), unreadable) != target) continue;
+    std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+    std::string name;
+    std::string value;
+    while (info >> name >> value)
+      if (name == "flags:") flags.push_back(std::stoi(value, nullptr, 8));
+  }
+  return flags;
+}
+
+// Another copy of the program, started in the working directory in a child
+// process, that has taken the folder's lock there with the program's own
+// lock function and holds it until it is let go.
+class CopyInAChildProcess {
+ public:
+  CopyInAChildProcess() {
+    int ready[2];
+    int hold[2];
+    if (pipe(ready) != 0 || pipe(hold) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(hold[1]);
+      char outcome = 'L';
+      try {
+        lockExperimentFolder();
+      } catch (...) {
+        outcome = 'F';
+      }
+      if (write(ready[1], &outcome, 1) != 1) _exit(EXIT_FAILURE);
+      char ignored;
+      while (read(hold[0], &ignored, 1) > 0) {
+      }
+      _exit(EXIT_SUCCESS);  // no test fixture's clean-up in the child
+    }
+    close(ready[1]);
+    close(hold[0]);
+    hold_ = hold[1];
+    char outcome = 0;
+    locked_ = pid_ > 0 && read(ready[0], &outcome, 1) == 1 && outcome == 'L';
+    close(ready[0]);
+  }
+  ~CopyInAChildProcess() {
+    if (hold_ >= 0) close(hold_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  CopyInAChildProcess(const CopyInAChildProcess&) = delete;
+  CopyInAChildProcess& operator=(const CopyInAChildProcess&) = delete;
+
+  bool locked() const { return locked_; }
+
+ private:
+  pid_t pid_ = -1;
+  int hold_ = -1;
+  bool locked_ = false;
+};
+
+}  // namespace
+
+// Two copies of the program, each through its own lock: the start of the
+// second is refused while the first holds the folder.
+TEST(FolderLock, ASecondCopyIsRefusedWhileTheFirstHoldsTheFolder) {
+  TaskRun run;
+  run.folder.saveConfiguration();
+  CopyInAChildProcess first;
+  ASSERT_TRUE(first.locked());
+
+  Start second(run);
+  EXPECT_EQ(second.status, -1);
+  EXPECT_THAT(run.host.messageBoxes,
+              testing::ElementsAre(std::pair<std::string, std::string>(
+                  "Error", "another copy of QELT Task is already running in the experiment folder " +
+                               run.folder.path().string() + "; only one copy can run in a folder at a time")));
+  EXPECT_FALSE(second.looped);
+}
+
+// Over NFS an exclusive flock is a whole-file write lock, which only a file
+// open for writing can take.
+TEST(FolderLock, TheLockFileIsHeldOpenForWriting) {
+  TaskRun run;
+  run.folder.saveConfiguration();
+  ASSERT_EQ(Start(run).status, 0);
+  std::vector<int> flags = openFlagsOf(run.folder.path() / "data/.lock");
+  ASSERT_EQ(flags.size(), 1u) << "one descriptor holds the lock";
+  EXPECT_NE(flags[0] & O_ACCMODE, O_RDONLY);
 }

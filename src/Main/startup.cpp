@@ -1,6 +1,8 @@
 // The constructor: the steps that prepare one run, in their order.
 #include "Conversions.h"
+#include "DataFolder.h"
 #include "Main.h"
+#include "fl/Error.h"
 #include "fl/FileSystem.h"
 #include "fl/Mouse.h"
 #include "fl/Sprite.h"
@@ -30,7 +32,7 @@ void Main::startUp() {
   }
   findFirstFreeSession();
   powerImg->render(power->graphics(), stimX, stimY, stimWidth, stimHeight);
-  if (!fl::FileSystem::exists("data/")) fl::FileSystem::createDirectory("data/");
+  if (std::error_code error = makeDataFolder()) throw fl::Error("cannot create the folder data/: " + error.message());
   if (!fl::FileSystem::exists("tfiles/")) fl::FileSystem::createDirectory("tfiles/");
   writeDefaultConfig();
   readSettings();
