@@ -91,13 +91,15 @@ void ApplicationMain::main() {
   create(nullptr);
 }
 
-// A copy that another one keeps out of the folder ends before it opens its
-// window or touches a file; a signal at its error box has its line.
+// A start in a folder that holds no experiment, or that another copy keeps
+// out of its folder, ends before it opens its window or touches a file; a
+// signal at its error box has its line.
 void ApplicationMain::create(const nlohmann::json* config) {
   fl::setSignalReport(endingSignalLine);
+  ManifestResources::init(config);
+  ManifestResources::requireExperiment();
   lockExperimentFolder();
   fl::Application app;
-  ManifestResources::init(config);
   app.setMeta("build", "83");
   app.setMeta("company", "QELT Task developers");
   app.setMeta("file", "QELTTask");

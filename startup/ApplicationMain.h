@@ -13,8 +13,8 @@ class DocumentClass;
 class ApplicationMain {
  public:
   static void main();
-  // Locks the experiment folder (lockExperimentFolder) before it opens the
-  // window or touches a file. `config` may override window and
+  // Makes sure that the folder holds an experiment and locks it
+  // (lockExperimentFolder) before it opens the window or touches a file. `config` may override window and
   // render-context attributes by name; null leaves them as built here.
   // Returns when the event loop has ended.
   static void create(const nlohmann::json* config);

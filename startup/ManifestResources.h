@@ -21,4 +21,8 @@ class ManifestResources {
   // Sets the asset root ("./" unless `config` has a "rootPath"), registers the
   // fonts and points the library "default" at its manifest.
   static void init(const nlohmann::json* config);
+  // After init: throws fl::Error when the library "default" is neither
+  // loaded nor has its manifest file under the asset root, naming the folder
+  // and the file; such a folder holds no experiment.
+  static void requireExperiment();
 };

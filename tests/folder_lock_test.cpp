@@ -255,3 +255,37 @@ TEST(FolderLock, TheLockFileIsHeldOpenForWriting) {
   ASSERT_EQ(flags.size(), 1u) << "one descriptor holds the lock";
   EXPECT_NE(flags[0] & O_ACCMODE, O_RDONLY);
 }
+
+// A folder without an experiment's manifest, as a researcher makes one
+// before the sample is laid out there, or one holding someone's files: the
+// start ends with an error naming the folder and what it lacks, and makes
+// nothing there, not even data/.
+TEST(StartFolder, AStartInAFolderThatHoldsNoExperimentEndsAndMakesNothing) {
+  const struct {
+    const char* what;
+    std::vector<std::string> files;  // all that the folder holds
+  } cases[] = {
+      {"an empty folder", {}},
+      {"a folder of someone's files", {"notes.txt", "thesis/chapter1.tex"}},
+      {"an experiment without its manifest", {"locale/locale.txt", "img/1.svg", "tfiles/001.tfl"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TaskRun run;
+    for (const auto& entry : fs::directory_iterator(run.folder.path())) fs::remove_all(entry.path());
+    for (const std::string& file : c.files) run.folder.write(file, "kept\n");
+    auto before = snapshot(run.folder.path());
+
+    Start start(run);
+    EXPECT_EQ(start.status, -1);
+    EXPECT_THAT(run.host.messageBoxes,
+                testing::ElementsAre(std::pair<std::string, std::string>(
+                    "Error", "the folder " + run.folder.path().string() +
+                                 " holds no experiment: it has no manifest/default.json; start QELT Task in an "
+                                 "experiment folder (scripts/run lays out the sample experiment in a folder that is "
+                                 "new or empty)")));
+    EXPECT_FALSE(start.looped);
+    EXPECT_EQ(changesSince(before, run.folder.path()), "");
+    EXPECT_FALSE(run.folder.exists("data"));
+  }
+}
