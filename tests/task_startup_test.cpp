@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "Conversions.h"
 #include "Main.h"
@@ -234,6 +235,45 @@ TEST(TaskStartup, EachKeyCodeGetsABoxThreeCentimetresRightOfTheLast) {
     EXPECT_EQ(task.box.get(count + 1), nullptr);
     EXPECT_EQ(task.boxPressed.length(), static_cast<size_t>(count + 1));
     EXPECT_EQ(task.boxX, lefts.back());
+  }
+}
+
+// Every box that the key map makes must lie within the window, not only the
+// four of the default key map: a size that lays out four boxes cannot run a
+// key map whose row would leave it. The configuration screen opens, naming
+// the size and how far the row would reach.
+TEST(TaskStartup, AKeyMapWhoseRowOfBoxesWouldLeaveTheWindowOpensTheConfigurationScreen) {
+  const struct {
+    const char* keyMap;
+    const char* width;
+    std::optional<std::string> reason;  // none: the session can run
+  } cases[] = {
+      {"70\t84\t89\t74", "12", std::nullopt},
+      {"70\t84\t89\t74\t65", "12",
+       "the row of response boxes would be 2080 pixels wide, from 160 to 2240 pixels across, for the 5 key codes of "
+       "data/keymap.cfg"},
+      {"70\t84\t89\t74\t65\t66\t67\t68", "29.3",
+       "the row of response boxes would be 1442 pixels wide, from 632 to 2074 pixels across, for the 8 key codes of "
+       "data/keymap.cfg"},
+  };
+  for (const auto& [keyMap, width, reason] : cases) {
+    SCOPED_TRACE(std::string(keyMap) + " at " + width + " cm");
+    TaskRun run(1920, 1080);
+    run.folder.saveConfiguration();
+    run.folder.write("data/config.cfg", kConfigHeader + "000\tAnon\t18\tF\tR\t" + width + "\t16.7\tEN\tY");
+    run.folder.write("data/keymap.cfg", keyMap);
+    testing::internal::CaptureStderr();
+    Main& task = run.start();
+    testing::internal::GetCapturedStderr();
+    if (!reason) {
+      EXPECT_EQ(task.configProblem, std::nullopt);
+      EXPECT_EQ(task.currentState, State::PowerScreen);
+      continue;
+    }
+    EXPECT_EQ(task.configProblem, "data/config.cfg: the display width (WtCM) \"" + std::string(width) +
+                                      "\" cannot lay out the task in a window of 1920 x 1080 pixels: " + *reason +
+                                      " (sizes are in centimetres)");
+    EXPECT_EQ(task.currentState, State::ConfigScreen);
   }
 }
 

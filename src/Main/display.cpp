@@ -1,14 +1,18 @@
 // Display steps that several screens share: highlights and response boxes.
 #include "Conversions.h"
 #include "Main.h"
+#include "ScreenLayout.h"
 #include "fl/Sprite.h"
+#include "fl/Stage.h"
 
 void Main::takeOff(const std::shared_ptr<fl::DisplayObject>& object) {
   if (object && contains(object)) removeChild(object);
 }
 
 int32_t Main::responseBoxX(int button) const {
-  return toInteger(theStage().stageWidth() / 2.0 + (3 * button - 8) * config.scaleWt);
+  const fl::Stage& stage = theStage();
+  return toInteger(
+      responseBoxArea(button, config.scaleWt, config.scaleHt, stage.stageWidth(), stage.stageHeight()).x);
 }
 
 void Main::drawHighlight(int button, uint32_t color) {

@@ -10,6 +10,7 @@
 #include "Conversions.h"
 #include "Main.h"
 #include "Messages.h"
+#include "ScreenLayout.h"
 #include "TextFiles.h"
 #include "fl/FileSystem.h"
 #include "fl/Stage.h"
@@ -71,6 +72,18 @@ std::string pixels(double count) {
   char text[32];
   std::snprintf(text, sizeof text, count >= 1 && count < 1e15 ? "%.0f" : "%.2g", count);
   return std::string(text) + " pixels";
+}
+
+// The row of `boxes` response boxes, from `left` to `right` pixels across,
+// leaves the window. The four boxes of the default key map lie symmetric
+// about the middle, so the row's width says why; a row of more or fewer also
+// says where it would reach.
+std::string rowProblem(int boxes, double left, double right) {
+  std::string problem = "the row of response boxes would be " + pixels(right - left) + " wide";
+  if (boxes == 4) return problem;
+  char reach[64];
+  std::snprintf(reach, sizeof reach, ", from %.0f to %.0f pixels across,", left, right);
+  return problem + reach + " for the " + toText(boxes) + " key codes of " + kKeyMapPath;
 }
 
 }  // namespace
@@ -224,28 +237,40 @@ std::vector<std::string> Main::configValueProblems() const {
   return problems;
 }
 
-// The 5 cm picture must fit the window, and so must the row of four 1 cm
-// response boxes, 10 cm from the first one's left edge to the last one's
-// right edge; a 1 cm box must be one pixel wide at least.
+// The picture must lie within the window, and so must the row of response
+// boxes, one per key code of the key map; a box must be one pixel wide at
+// least.
 std::optional<std::string> Main::widthLayoutProblem(double centimetres) const {
   double W = theStage().stageWidth();
   double H = theStage().stageHeight();
   double perCentimetre = W / centimetres;
-  if (5 * perCentimetre > std::min(W, H))
-    return "the 5 cm square picture would be " + pixels(5 * perCentimetre) + " wide";
-  if (10 * perCentimetre > W) return "the row of response boxes would be " + pixels(10 * perCentimetre) + " wide";
-  if (perCentimetre < 1) return "a 1 cm response box would be " + pixels(perCentimetre) + " wide";
+  double side = pictureSide(perCentimetre);
+  ScreenArea picture = pictureArea(side, W, H);
+  if (!(picture.x >= 0 && picture.y >= 0 && picture.right() <= W && picture.bottom() <= H))
+    return "the 5 cm square picture would be " + pixels(side) + " wide";
+  int boxes = static_cast<int>(box.length()) - 1;
+  ScreenArea first = responseBoxArea(1, perCentimetre, config.scaleHt, W, H);
+  double left = first.x;
+  double right = first.right();
+  for (int button = 2; button <= boxes; ++button) {
+    ScreenArea next = responseBoxArea(button, perCentimetre, config.scaleHt, W, H);
+    left = std::min(left, next.x);
+    right = std::max(right, next.right());
+  }
+  if (left < 0 || right > W) return rowProblem(boxes, left, right);
+  if (first.width < 1) return "a 1 cm response box would be " + pixels(first.width) + " wide";
   return std::nullopt;
 }
 
-// The response boxes, 3 cm below the middle of the window and 1 cm high,
-// must end above its lower edge, and be one pixel high at least.
+// The response boxes must end above the window's lower edge, and be one pixel
+// high at least.
 std::optional<std::string> Main::heightLayoutProblem(double centimetres) const {
+  double W = theStage().stageWidth();
   double H = theStage().stageHeight();
-  double perCentimetre = H / centimetres;
-  if (4 * perCentimetre > H / 2)
-    return "the response boxes, 3 cm below the middle and 1 cm high, would end " + pixels(4 * perCentimetre) +
+  ScreenArea first = responseBoxArea(1, config.scaleWt, H / centimetres, W, H);
+  if (first.bottom() > H)
+    return "the response boxes, 3 cm below the middle and 1 cm high, would end " + pixels(first.bottom() - H / 2) +
            " below the middle";
-  if (perCentimetre < 1) return "a 1 cm response box would be " + pixels(perCentimetre) + " high";
+  if (first.height < 1) return "a 1 cm response box would be " + pixels(first.height) + " high";
   return std::nullopt;
 }

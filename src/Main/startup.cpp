@@ -2,6 +2,7 @@
 #include "Conversions.h"
 #include "DataFolder.h"
 #include "Main.h"
+#include "ScreenLayout.h"
 #include "fl/Error.h"
 #include "fl/FileSystem.h"
 #include "fl/Mouse.h"
@@ -46,9 +47,10 @@ void Main::startUp() {
   int H = stage.stageHeight();
   config.scaleHt = H / config.displayHeightCM;
   config.scaleWt = W / config.displayWidthCM;
-  boxY = toInteger(H / 2.0 + 3 * config.scaleHt);
-  boxWidth = toInteger(config.scaleWt);
-  boxHeight = toInteger(config.scaleHt);
+  ScreenArea firstBox = responseBoxArea(1, config.scaleWt, config.scaleHt, W, H);
+  boxY = toInteger(firstBox.y);
+  boxWidth = toInteger(firstBox.width);
+  boxHeight = toInteger(firstBox.height);
   loadTones();
   stage.addEventListener(fl::KeyboardEvent::KEY_DOWN, this, &Main::onKeyDown);
   addEventListener(fl::Event::ADDED_TO_STAGE, this, &Main::init);
@@ -118,11 +120,13 @@ void Main::buildResponseBoxes(int count) {
   for (int i = 1; i <= count; ++i) boxPressed.set(i, nullptr);
 }
 
-// The stimulus rectangle: a 5 cm square in the middle of the stage.
+// The stimulus rectangle: a 5 cm square in the middle of the stage, its side
+// cut to whole pixels before it is centred.
 void Main::layOutStimulus() {
   fl::Stage& stage = theStage();
-  stimWidth = toInteger(5 * config.scaleWt);
-  stimHeight = stimWidth;
-  stimX = toInteger((int64_t{stage.stageWidth()} - stimWidth) / 2.0);
-  stimY = toInteger((int64_t{stage.stageHeight()} - stimHeight) / 2.0);
+  stimWidth = toInteger(pictureSide(config.scaleWt));
+  ScreenArea picture = pictureArea(stimWidth, stage.stageWidth(), stage.stageHeight());
+  stimHeight = toInteger(picture.height);
+  stimX = toInteger(picture.x);
+  stimY = toInteger(picture.y);
 }
