@@ -304,6 +304,9 @@ class Main : public fl::Sprite {
   void takeOffPauseText();
 
   // Shared display steps (display.cpp).
+  // The response buttons 1 to 4: the finger check shows their boxes and only
+  // their keys are responses; boxes that a longer key map makes are never shown.
+  static constexpr int kResponseButtons = 4;
   // Takes `object` off the task's display list when it is on it.
   void takeOff(const std::shared_ptr<fl::DisplayObject>& object);
   // The left edge of response box `button` with the stage width of the moment.
@@ -313,7 +316,7 @@ class Main : public fl::Sprite {
   void drawHighlight(int button, uint32_t color);
   // Takes every highlight off the display list; the entries stay set.
   void takeOffHighlights();
-  // Takes response boxes 1 to 4 off the display list when box 1 is on it.
+  // Takes the response buttons' boxes off the display list when box 1 is on it.
   void takeOffResponseBoxes();
   void resetAccuracyWindow();
   // Puts the current row's picture on top; a picture already on show is kept.

@@ -242,19 +242,18 @@ TEST(TaskStartup, EachKeyCodeGetsABoxThreeCentimetresRightOfTheLast) {
 // four of the default key map: a size that lays out four boxes cannot run a
 // key map whose row would leave it. The configuration screen opens, naming
 // the size and how far the row would reach.
-TEST(TaskStartup, AKeyMapWhoseRowOfBoxesWouldLeaveTheWindowOpensTheConfigurationScreen) {
+// Only the boxes of buttons 1 to 4 are ever shown, so a longer key map
+// refuses no display size over boxes that nobody sees.
+TEST(TaskStartup, TheRowOfBoxesThatTheLayoutCheckTestsIsTheRowThatTheFingerCheckShows) {
   const struct {
     const char* keyMap;
     const char* width;
     std::optional<std::string> reason;  // none: the session can run
   } cases[] = {
       {"70\t84\t89\t74", "12", std::nullopt},
-      {"70\t84\t89\t74\t65", "12",
-       "the row of response boxes would be 2080 pixels wide, from 160 to 2240 pixels across, for the 5 key codes of "
-       "data/keymap.cfg"},
-      {"70\t84\t89\t74\t65\t66\t67\t68", "29.3",
-       "the row of response boxes would be 1442 pixels wide, from 632 to 2074 pixels across, for the 8 key codes of "
-       "data/keymap.cfg"},
+      {"70\t84\t89\t74\t65\t66\t67\t68", "12", std::nullopt},
+      {"70\t84\t89\t74", "9", "the row of response boxes would be 2133 pixels wide"},
+      {"70\t84\t89\t74\t65\t66\t67\t68", "9", "the row of response boxes would be 2133 pixels wide"},
   };
   for (const auto& [keyMap, width, reason] : cases) {
     SCOPED_TRACE(std::string(keyMap) + " at " + width + " cm");

@@ -30,7 +30,7 @@ void Main::takeOffHighlights() {
 
 void Main::takeOffResponseBoxes() {
   if (!contains(box.get(1))) return;
-  for (int button = 1; button <= 4; ++button) takeOff(box.get(button));
+  for (int button = 1; button <= kResponseButtons; ++button) takeOff(box.get(button));
 }
 
 void Main::resetAccuracyWindow() { accuracyArray = emptyAccuracyWindow(); }

@@ -117,7 +117,7 @@ void Main::showFingerCheck() {
   double W = stage.stageWidth();
   double H = stage.stageHeight();
   if (!contains(box.get(1)))
-    for (int button = 1; button <= 4; ++button) addChild(box.get(button));
+    for (int button = 1; button <= kResponseButtons; ++button) addChild(box.get(button));
   if (!contains(creditScoreField) && tFile.credit) {
     creditScoreField->setY(addInt(boxY, toInteger(config.scaleHt)));
     addChild(creditScoreField);

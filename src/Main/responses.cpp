@@ -44,7 +44,7 @@ void Main::responseStep(int keyCode) {
 // The button 1 to 4 whose key-map code is `keyCode` (the lowest when several
 // are), or 0 for any other key.
 int Main::responseButton(int keyCode) const {
-  for (int button = 1; button <= 4; ++button)
+  for (int button = 1; button <= kResponseButtons; ++button)
     if (buttonCode.get(button) == keyCode) return button;
   return 0;
 }

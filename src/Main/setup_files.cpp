@@ -1,6 +1,5 @@
 // The set-up files in data/: read at start-up, created with their default
 // contents when missing.
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -72,18 +71,6 @@ std::string pixels(double count) {
   char text[32];
   std::snprintf(text, sizeof text, count >= 1 && count < 1e15 ? "%.0f" : "%.2g", count);
   return std::string(text) + " pixels";
-}
-
-// The row of `boxes` response boxes, from `left` to `right` pixels across,
-// leaves the window. The four boxes of the default key map lie symmetric
-// about the middle, so the row's width says why; a row of more or fewer also
-// says where it would reach.
-std::string rowProblem(int boxes, double left, double right) {
-  std::string problem = "the row of response boxes would be " + pixels(right - left) + " wide";
-  if (boxes == 4) return problem;
-  char reach[64];
-  std::snprintf(reach, sizeof reach, ", from %.0f to %.0f pixels across,", left, right);
-  return problem + reach + " for the " + toText(boxes) + " key codes of " + kKeyMapPath;
 }
 
 }  // namespace
@@ -237,9 +224,8 @@ std::vector<std::string> Main::configValueProblems() const {
   return problems;
 }
 
-// The picture must lie within the window, and so must the row of response
-// boxes, one per key code of the key map; a box must be one pixel wide at
-// least.
+// The picture must lie within the window, and so must the row of the boxes
+// that the finger check shows; a box must be one pixel wide at least.
 std::optional<std::string> Main::widthLayoutProblem(double centimetres) const {
   double W = theStage().stageWidth();
   double H = theStage().stageHeight();
@@ -248,16 +234,10 @@ std::optional<std::string> Main::widthLayoutProblem(double centimetres) const {
   ScreenArea picture = pictureArea(side, W, H);
   if (!(picture.x >= 0 && picture.y >= 0 && picture.right() <= W && picture.bottom() <= H))
     return "the 5 cm square picture would be " + pixels(side) + " wide";
-  int boxes = static_cast<int>(box.length()) - 1;
   ScreenArea first = responseBoxArea(1, perCentimetre, config.scaleHt, W, H);
-  double left = first.x;
-  double right = first.right();
-  for (int button = 2; button <= boxes; ++button) {
-    ScreenArea next = responseBoxArea(button, perCentimetre, config.scaleHt, W, H);
-    left = std::min(left, next.x);
-    right = std::max(right, next.right());
-  }
-  if (left < 0 || right > W) return rowProblem(boxes, left, right);
+  ScreenArea last = responseBoxArea(kResponseButtons, perCentimetre, config.scaleHt, W, H);
+  if (first.x < 0 || last.right() > W)
+    return "the row of response boxes would be " + pixels(last.right() - first.x) + " wide";
   if (first.width < 1) return "a 1 cm response box would be " + pixels(first.width) + " wide";
   return std::nullopt;
 }
