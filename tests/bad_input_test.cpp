@@ -76,7 +76,7 @@ std::string shownProblem(const Main& task) {
 // changed by `prepare`, then started.
 Main& startPrepared(TaskRun& run, const Prepare& prepare) {
   run.folder.saveConfiguration();
-  run.folder.write("locale/locale.txt", kLocale);
+  run.folder.write("locale/locale.txt", withEveryLocaleKey(kLocale));
   if (prepare) prepare(run.folder);
   return run.start();
 }
@@ -447,7 +447,7 @@ TEST(FullDisk, ADataFileThatCannotBeWrittenAtTheSessionStartIsRemoved) {
 // folder): the rewrite is the save's only write.
 TEST(FullDisk, AFailedConfigurationRewriteLeavesNoNewFileBehind) {
   TaskRun run;
-  run.folder.write("locale/locale.txt", kLocale);
+  run.folder.write("locale/locale.txt", withEveryLocaleKey(kLocale));
   Main& task = run.start();
   run.host.frame();
   std::string before = run.folder.read("data/config.cfg");
@@ -528,7 +528,7 @@ TEST(LongValues, MessagesQuoteAtMost200CharactersOfAValue) {
        false},
       {"languages of the locale table",
        [&](const ExperimentFolder& f) {
-         f.write("locale/locale.txt", "key\t" + kLong + "\n");
+         f.write("locale/locale.txt", withEveryLocaleKey("key\t" + kLong + "\n"));
          f.write("data/config.cfg", configRow("29.3", "16.7", "EN"));
        },
        false},

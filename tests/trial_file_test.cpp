@@ -26,7 +26,7 @@ Row rowAt(const TrialFile& table, int row) {
 // `content`; nothing has read that file yet.
 Main& startWithTrialFile(TaskRun& run, const std::string& content) {
   run.folder.saveConfiguration(content);
-  run.folder.write("locale/locale.txt", "key\tEN\n");
+  run.folder.write("locale/locale.txt", withEveryLocaleKey("key\tEN\n"));
   return run.start();
 }
 
