@@ -49,3 +49,8 @@ struct Localization {
   std::optional<std::string> progressScreen;
   std::optional<std::string> dayComplete;
 };
+
+// Start-up's check of the texts read from the locale table: every text that a
+// screen shows must be there, or the participant would read "null". An error
+// names the table and each key it lacks.
+void checkShownTexts(const Localization& record);

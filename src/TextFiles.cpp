@@ -52,6 +52,15 @@ std::vector<std::string> splitFields(std::string_view line) {
   return splitter.split(line);
 }
 
+std::vector<std::string> splitTrimmedFields(std::string_view line) {
+  std::vector<std::string> fields = splitFields(line);
+  for (std::string& field : fields) {
+    size_t first = field.find_first_not_of(' ');
+    field = first == std::string::npos ? "" : field.substr(first, field.find_last_not_of(' ') - first + 1);
+  }
+  return fields;
+}
+
 bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t,") == std::string_view::npos; }
 
 std::vector<std::string> splitLocaleCells(std::string_view line) {

@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "Conversions.h"
 #include "Main.h"
 #include "fl/Error.h"
 #include "fl/Keyboard.h"
@@ -75,7 +76,7 @@ std::string shownProblem(const Main& task) {
 // changed by `prepare`, then started.
 Main& startPrepared(TaskRun& run, const Prepare& prepare) {
   run.folder.saveConfiguration();
-  run.folder.write("locale/locale.txt", kLocale);
+  run.folder.write("locale/locale.txt", withEveryLocaleKey(kLocale));
   if (prepare) prepare(run.folder);
   return run.start();
 }
@@ -446,7 +447,7 @@ TEST(FullDisk, ADataFileThatCannotBeWrittenAtTheSessionStartIsRemoved) {
 // folder): the rewrite is the save's only write.
 TEST(FullDisk, AFailedConfigurationRewriteLeavesNoNewFileBehind) {
   TaskRun run;
-  run.folder.write("locale/locale.txt", kLocale);
+  run.folder.write("locale/locale.txt", withEveryLocaleKey(kLocale));
   Main& task = run.start();
   run.host.frame();
   std::string before = run.folder.read("data/config.cfg");
@@ -527,7 +528,7 @@ TEST(LongValues, MessagesQuoteAtMost200CharactersOfAValue) {
        false},
       {"languages of the locale table",
        [&](const ExperimentFolder& f) {
-         f.write("locale/locale.txt", "key\t" + kLong + "\n");
+         f.write("locale/locale.txt", withEveryLocaleKey("key\t" + kLong + "\n"));
          f.write("data/config.cfg", configRow("29.3", "16.7", "EN"));
        },
        false},
@@ -571,8 +572,7 @@ Files trialFile(const std::string& content) { return {{"tfiles/001.tfl", content
 // the text of the refusal, or null when the session started. The session's
 // data file is made exactly when it starts, so a refusal uses up no session
 // number.
-std::optional<std::string> sessionStartRefusal(const Files& files) {
-  TaskRun run;
+std::optional<std::string> sessionStartRefusal(TaskRun& run, const Files& files) {
   Main& task = startPrepared(run, [&](const ExperimentFolder& folder) {
     for (const auto& [path, content] : files) folder.write(path, content);
   });
@@ -583,6 +583,11 @@ std::optional<std::string> sessionStartRefusal(const Files& files) {
     EXPECT_EQ(task.currentState, State::Instructions);
   }
   return error;
+}
+
+std::optional<std::string> sessionStartRefusal(const Files& files) {
+  TaskRun run;
+  return sessionStartRefusal(run, files);
 }
 
 // A table saved as "Unicode text" (UTF-16).
@@ -787,8 +792,6 @@ TEST(SessionSetup, WhatASessionCannotRunIsRefusedBeforeItsDataFile) {
        {"tfiles/001.tfl, row 4", "onset \"nan\""}},
       {"stimulus 01", trialFile(kSeparator + "1\tfalse\t01\t1\t999\n"),
        {"tfiles/001.tfl, row 2", "stimulus \"01\" names no picture"}},
-      {"stimulus with a space from a CSV", trialFile(kSeparator + "1, false, 2, 2, 999\n"),
-       {"tfiles/001.tfl, row 2", "stimulus \" 2\" names no picture"}},
       {"stimulus 1.0", trialFile(inRapidBlock("1\tfalse\t1.0\t1\t999\n")), {"row 4", "stimulus \"1.0\""}},
       {"stimulus 5", trialFile(kSeparator + "1\tfalse\t5\t1\t0.8\n"), {"row 2", "stimulus \"5\""}},
       {"stimulus 1005", trialFile(trials + "1\tfalse\t1005\t1\t999\n"), {"row 3", "stimulus \"1005\""}},
@@ -804,8 +807,6 @@ TEST(SessionSetup, WhatASessionCannotRunIsRefusedBeforeItsDataFile) {
       {"assessment yes", trialFile(kSeparator + "1\tyes\t1\t1\t999\n"),
        {"tfiles/001.tfl, row 2", "accAssessment \"yes\" is neither true nor false"}},
       {"assessment 1", trialFile(trials + "1\t1\t1\t1\t999\n"), {"tfiles/001.tfl, row 3", "accAssessment \"1\""}},
-      {"assessment with a leading space", trialFile(kSeparator + "1\t true\t1\t1\t0.8\n"),
-       {"row 2", "accAssessment \" true\""}},
       {"assessment - on a trial row", trialFile(kSeparator + "1\t-\t1\t1\t0.8\n"), {"row 2", "accAssessment \"-\""}},
 
       // Targets in a block that runs the rapid-response loop.
@@ -814,8 +815,9 @@ TEST(SessionSetup, WhatASessionCannotRunIsRefusedBeforeItsDataFile) {
       {"rapid-response target 0", trialFile(kSeparator + "1\tfalse\t1\t0\t999\n"), {"row 2", "\"0\""}},
       {"rapid-response target that is no number", trialFile(kSeparator + "1\tfalse\t1\tleft\t999\n"),
        {"row 2", "\"left\""}},
-      {"a timed block's row with onset 999 and target 0",
-       trialFile(kSeparator + "1\tfalse\t1\t2\t0.8\n1\tfalse\t2\t0\t999\n"), {}},
+      {"a timed block's row with onset 999 and target 0: its onset is named, not its target",
+       trialFile(kSeparator + "1\tfalse\t1\t2\t0.8\n1\tfalse\t2\t0\t999\n"),
+       {"tfiles/001.tfl, row 3", "onset \"999\" is not below 3 s"}, {"target"}},
       {"a timed block's row without a target", trialFile(kSeparator + "1\tfalse\t1\tleft\t0.8\n"), {}},
       {"a rapid block's row with a leading button number", trialFile(kSeparator + "1\tfalse\t1\t2.0\t999\n"), {}},
       {"a rapid block's row with a timed onset and target 5", trialFile(trials + "1\tfalse\t2\t5\t0.8\n"),
@@ -824,10 +826,10 @@ TEST(SessionSetup, WhatASessionCannotRunIsRefusedBeforeItsDataFile) {
        trialFile(trials + kSecondSeparator + "2\tfalse\t1\tx\t0.8\n" + kTimedRow + kTimedRow + kTimedRow +
                  kLaterRapidRow),
        {"tfiles/001.tfl, row 4", "block 2", "row 8", "\"x\""}},
-      {"a later block whose fifth row is timed",
+      {"a later block whose fifth row is timed: its rows' onsets are named, not their targets",
        trialFile(trials + kSecondSeparator +
                  "2\tfalse\t1\t0\t999\n2\tfalse\t1\t0\t999\n2\tfalse\t1\t0\t999\n2\tfalse\t1\t0\t999\n" + kTimedRow),
-       {}},
+       {"tfiles/001.tfl, row 4", "block 2", "row 8", "onset \"999\""}, {"target"}},
       {"a short block decided by the next block's rapid row",
        trialFile(trials + kSecondSeparator + "2\tfalse\t1\t0\t0.8\n" + kTimedRow + "3\t-\t-\t-\t-\n" + kRapidRow +
                  kRapidRow),
@@ -872,6 +874,85 @@ TEST(SessionSetup, WhatASessionCannotRunIsRefusedBeforeItsDataFile) {
     }
     for (const auto& part : c.refusal) EXPECT_TRUE(holds(*refusal, part)) << *refusal;
     for (const auto& part : c.misleading) EXPECT_FALSE(holds(*refusal, part)) << *refusal;
+  }
+}
+
+// Trial files as data tools and Dutch or French hands write them never run a
+// block other than written: spaces around a cell are no part of it ("999 " is
+// the rapid-response onset), and what cannot run as written is refused at the
+// session start naming the row: a row that holds both TABs and commas (a
+// decimal comma splits a value in two), and in a block that runs the
+// timed-response loop an onset not below the trial's length, whose picture
+// could never be shown ("999.0" as data tools write it is no 999).
+TEST(SessionSetup, TrialOnsetsRunAsWrittenOrAreRefused) {
+  const std::string kTimedRow = "1\tfalse\t1\t1\t0.8\n";
+  // Three timed rows, the last with onset `lastOnset`.
+  auto timedRows = [](const std::string& lastOnset) {
+    return "1\tfalse\t1\t1\t0.8\n1\tfalse\t2\t2\t0.8\n1\tfalse\t3\t3\t" + lastOnset + "\n";
+  };
+  // A first block of timed rows whose last onset is `lastOnset`, in trials of
+  // `length` seconds.
+  auto withTrialLength = [&](const std::string& length, const std::string& lastOnset) {
+    return Files{{"data/settings.cfg", "timedResponseTrialDuration\n" + length},
+                 {"tfiles/001.tfl", kSeparator + timedRows(lastOnset)}};
+  };
+  const struct {
+    const char* name;
+    Files files;
+    std::vector<std::string> refusal;  // parts of the error; none when the session starts
+    std::string secondRow = {};        // row 2 as read, when the session starts
+  } cases[] = {
+      {"a decimal comma in a TAB-separated onset", trialFile(kSeparator + "1\tfalse\t2\t2\t0,9\n"),
+       {"tfiles/001.tfl, row 2", "both TABs and commas", "\"0,9\"", "write decimals with a point"}},
+      {"a decimal comma in a later row", trialFile(kSeparator + kTimedRow + "1\tfalse\t2\t2\t1,25\n"),
+       {"tfiles/001.tfl, row 3", "both TABs and commas", "\"1,25\""}},
+      {"a comma after a TAB in the first row", trialFile("1,-\t-\t-\t-\n" + kTimedRow),
+       {"tfiles/001.tfl, row 1", "both TABs and commas", "\"1,-\""}},
+      {"rapid-response onsets written 999.0, as data tools write numbers",
+       trialFile(kSeparator + "1\tfalse\t1\t1\t999.0\n1\tfalse\t2\t2\t999.0\n"),
+       {"tfiles/001.tfl, row 2", "block 1 runs timed-response trials", "onset \"999.0\" is not below 3 s",
+        "could never be shown", "a rapid-response row's onset is exactly 999"}},
+      {"onset 5 in a 3 s trial", trialFile(kSeparator + timedRows("5")),
+       {"tfiles/001.tfl, row 4", "onset \"5\" is not below 3 s", "timedResponseTrialDuration in data/settings.cfg",
+        "its picture could never be shown"}},
+      {"an onset as long as the trial", trialFile(kSeparator + timedRows("3")), {"row 4", "onset \"3\""}},
+      {"an onset just below the trial's length", trialFile(kSeparator + timedRows("2.999")), {},
+       "1 false 1 1 0.8"},
+      {"onset 2.5 in a 2.5 s trial", withTrialLength("2.5", "2.5"), {"row 4", "onset \"2.5\" is not below 2.5 s"}},
+      {"onset 4 in a 5 s trial", withTrialLength("5", "4"), {}, "1 false 1 1 0.8"},
+      {"a late onset in a later block's timed rows",
+       trialFile(kSeparator + timedRows("0.8") + "2\t-\t-\t-\t-\n" + timedRows("0.8") + timedRows("6.5")),
+       {"tfiles/001.tfl, row 11", "block 2", "onset \"6.5\""}},
+      {"a rapid-response onset with a trailing space", trialFile(kSeparator + "1\tfalse\t1\t1\t999 \n"), {},
+       "1 false 1 1 999"},
+      {"a CSV with a space after each comma", trialFile(kSeparator + "1, false, 2, 2, 999\n"), {},
+       "1 false 2 2 999"},
+      {"an assessment with a leading space", trialFile(kSeparator + "1\t true\t1\t1\t0.8\n"), {},
+       "1 true 1 1 0.8"},
+      {"a sixth cell is ignored", trialFile(kSeparator + "1\tfalse\t1\t1\t999\tnote\n"), {}, "1 false 1 1 999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskRun run;
+    auto refusal = sessionStartRefusal(run, c.files);
+    if (c.refusal.empty()) {
+      if (refusal) {
+        ADD_FAILURE() << *refusal;
+        continue;
+      }
+      const TrialFile& table = run.task().tFile;
+      std::string row;
+      for (const ValueArray* cell :
+           {&table.phase, &table.accAssessment, &table.stimulus, &table.targetButton, &table.onset})
+        row += (row.empty() ? "" : " ") + cellText(cell->get(2));
+      EXPECT_EQ(row, c.secondRow);
+      continue;
+    }
+    if (!refusal) {
+      ADD_FAILURE() << "the session started";
+      continue;
+    }
+    for (const auto& part : c.refusal) EXPECT_TRUE(holds(*refusal, part)) << *refusal;
   }
 }
 

@@ -121,12 +121,12 @@ TEST(FileEncodings, EveryFileTheTaskReadsReadsAsThePlainFile) {
       {"block times at start-up", "data/bt.dat", "28.75\n35.2\n",
        [](TaskRun& run) { return toText(run.task().PBTime); }, "28.75"},
       {"block times on the progress chart", "data/bt.dat", "28.75\n35.2\n", chartBars, "28 35 "},
-      {"locale table", "locale/locale.txt", kLocale,
+      {"locale table", "locale/locale.txt", withEveryLocaleKey(kLocale),
        [](TaskRun& run) {
          const Main& task = run.task();
          return toText(task.lineNum) + " " + toText(task.locale.pausedMessage) + ", " + toText(task.locale.getReady);
        },
-       "3 Paused, Get ready"},
+       "40 Paused, Get ready"},  // one past its 39 rows
       {"first session's data for the criterion", "data/001.dat",
        kDataHeader + firstPress("10", "0.9") + firstPress("300", "0.5") + firstPress("301", "0.4"), criterion, "0.45"},
   };
@@ -135,7 +135,7 @@ TEST(FileEncodings, EveryFileTheTaskReadsReadsAsThePlainFile) {
       SCOPED_TRACE(std::string(c.name) + ", " + encoding.name);
       TaskRun run;
       run.folder.saveConfiguration();
-      run.folder.write("locale/locale.txt", kLocale);
+      run.folder.write("locale/locale.txt", withEveryLocaleKey(kLocale));
       run.folder.write(c.path, encoding.encode(c.content));
       run.start();
       EXPECT_EQ(c.observe(run), c.observed);

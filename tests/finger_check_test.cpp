@@ -66,7 +66,7 @@ struct FingerCheckRun {
   static Main& begin(TaskRun& run, const std::string& hand, const std::string& trials) {
     run.folder.saveConfiguration(trials);
     run.folder.write("data/config.cfg", kConfigHeader + "000\tAnon\t18\tF\t" + hand + "\t29.3\t16.7\tEN\tY");
-    run.folder.write("locale/locale.txt", kLocale);
+    run.folder.write("locale/locale.txt", withEveryLocaleKey(kLocale));
     return run.start();
   }
 

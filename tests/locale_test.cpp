@@ -30,7 +30,7 @@ class LocaleTable : public testing::Test {
   LocaleTable() : task(start(run)) {}
   static Main& start(TaskRun& run) {
     run.folder.saveConfiguration();
-    run.folder.write("locale/locale.txt", "key\tEN\n");
+    run.folder.write("locale/locale.txt", withEveryLocaleKey("key\tEN\n"));
     return run.start();
   }
 
@@ -246,14 +246,14 @@ TEST(LocaleStartup, TheConfiguredLanguageFillsTheTasksTexts) {
   run.folder.saveConfiguration();
   run.folder.write("data/config.cfg",
                    kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tFR\tY");
-  run.folder.write("locale/locale.txt", kThreeLanguages + "paused\tPaused\tGepauzeerd\tEn pause\n");
+  run.folder.write("locale/locale.txt",
+                   withEveryLocaleKey(kThreeLanguages + "paused\tPaused\tGepauzeerd\tEn pause\n"));
   testing::internal::CaptureStdout();
   Main& task = run.start();
   auto traces = linesOf(testing::internal::GetCapturedStdout());
   EXPECT_EQ(task.locale.getReady, "Prêt");
   EXPECT_EQ(task.locale.pausedMessage, "En pause");
-  EXPECT_EQ(task.locale.tooLate, std::nullopt) << "a key the table lacks stays unset";
-  EXPECT_EQ(task.lineNum, 3);
+  EXPECT_EQ(task.lineNum, 40) << "one past the table's 39 rows";
   ASSERT_EQ(traces.size(), 2u);
   EXPECT_TRUE(endsWith(traces[0], "NL")) << traces[0];
   EXPECT_TRUE(endsWith(traces[1], "FR")) << traces[1];
@@ -276,6 +276,77 @@ TEST(LocaleStartup, ARowWithAnEmptiedCellStopsTheStart) {
         << error.what();
   }
   testing::internal::GetCapturedStdout();
+}
+
+// A table cut short by a copy or an editor would show "null" where its texts
+// are missing ("null 001" on the power screen, "null null" at the last rest):
+// start-up stops instead, naming the table and each key that it lacks and a
+// screen shows. secondSingular is shown nowhere, and rows for keys that the
+// task does not use change nothing.
+TEST(LocaleStartup, ATableWithoutATextThatTheTaskShowsStopsTheStart) {
+  std::vector<std::string> sample;  // the sample's table, line by line
+  {
+    ExperimentFolder folder;
+    std::istringstream lines(folder.read("locale/locale.txt"));
+    for (std::string line; std::getline(lines, line);) sample.push_back(line);
+  }
+  ASSERT_EQ(sample.size(), 40u) << "a header and 39 rows";
+  auto firstLines = [&](size_t count) {
+    std::string table;
+    for (size_t i = 0; i < count; ++i) table += sample[i] + "\n";
+    return table;
+  };
+  auto without = [&](const std::string& key) {
+    std::string table;
+    for (const std::string& line : sample)
+      if (!line.starts_with(key + "\t")) table += line + "\n";
+    return table;
+  };
+  std::vector<std::string> everyShownKey;
+  for (size_t i = 1; i < sample.size(); ++i)
+    if (!sample[i].starts_with("secondSingular\t")) everyShownKey.push_back(sample[i].substr(0, sample[i].find('\t')));
+  std::string renamed = without("powerScreen") + "PowerScreen\tWelcome\tWelkom\tBienvenue\n";
+  const struct {
+    const char* name;
+    std::string table;
+    std::vector<std::string> missing;  // none when the start goes on
+  } cases[] = {
+      {"cut short to its header", firstLines(1), everyShownKey},
+      {"cut at half its rows", firstLines(20),
+       {"instructionsRapidResponseHands", "instructionsForcedResponseHands", "instructionsRapidResponseSymbols",
+        "instructionsForcedResponseSymbols", "instructionsLearningBlock", "instructionsWithCredit",
+        "instructionsWithNoCredit", "pressAnyKeyToBegin", "getReady", "paused", "tooEarly", "tooLate",
+        "blockComplete", "pressAnyKeyToContinue", "newRecordTime", "showTimes", "takeABreak", "sessionComplete",
+        "progressScreen", "dayComplete"}},
+      {"without the pause text", without("paused"), {"paused"}},
+      {"without the last rest's texts", without("sessionComplete") + "\n\n", {"sessionComplete"}},
+      {"a key in other letter case", renamed, {"powerScreen"}},
+      {"without secondSingular, which no screen shows", without("secondSingular"), {}},
+      {"rows for keys that the task does not use", firstLines(40) + "practiceNote\tPractice\tOefenen\tEssai\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskRun run;
+    run.folder.saveConfiguration();
+    run.folder.write("locale/locale.txt", c.table);
+    std::optional<std::string> error;
+    try {
+      run.start();
+    } catch (const fl::Error& stop) {
+      error = stop.what();
+    }
+    if (c.missing.empty()) {
+      EXPECT_FALSE(error) << *error;
+      EXPECT_EQ(run.task().currentState, State::PowerScreen);
+      continue;
+    }
+    if (!error) {
+      ADD_FAILURE() << "the task started";
+      continue;
+    }
+    std::string keys = (c.missing.size() == 1 ? "the key " : "the keys ") + listed(c.missing) + ", whose text";
+    EXPECT_EQ(error->rfind("locale/locale.txt has no row for " + keys, 0), 0u) << *error;
+  }
 }
 
 TEST(MessageComposition, PlaceholdersAreReplacedInOrderThenDoubleQuotesRemoved) {

@@ -16,9 +16,10 @@ const std::string kDataHeaderNames =
     "Subject\tSession\tBlock\tStamp\tTrial\tDesOnset\tRecOnset\tStimulus\tTargetButton\tResponseNum\t"
     "ResponseButton\tRT\tCorrect\tTally\tCredit\t";
 
-// A locale table of one language, EN, with the given key lines.
+// A locale table of one language, EN, with the given key lines; every other
+// key's text is the key itself.
 void writeLocale(const ExperimentFolder& folder, const std::string& lines) {
-  folder.write("locale/locale.txt", "key\tEN\n" + lines);
+  folder.write("locale/locale.txt", withEveryLocaleKey("key\tEN\n" + lines));
 }
 
 // A saved configuration for participant `id` with `hand`, and a first trial file.
@@ -114,13 +115,21 @@ TEST(PowerScreen, TheSubjectLineShowsALongIDWhole) {
   }
 }
 
-TEST(PowerScreen, LocaleTextsMissingFromTheTableShowAsNull) {
-  PowerScreenRun screen([](const ExperimentFolder& folder) { writeLocale(folder, "powerScreen\tHello\n"); });
-  screen.run.host.frame();
-  EXPECT_EQ(screen.task.sessionMessageField->text(), "null 001");
-  EXPECT_EQ(screen.task.subjectMessageField->text(), "null 000");
-  EXPECT_EQ(screen.task.creditScoreField->text(), "0 null");
-  EXPECT_EQ(screen.task.messageField->text(), "Hello");
+// The power screen's lines would read "null 001" and "null 000": the start
+// stops instead, naming each text that the table lacks.
+TEST(PowerScreen, LocaleTextsMissingFromTheTableStopTheStartInsteadOfShowingNull) {
+  TaskRun run;
+  saveConfiguration(run.folder);
+  run.folder.write("locale/locale.txt", "key\tEN\npowerScreen\tHello\n");
+  try {
+    run.start();
+    ADD_FAILURE() << "the power screen opened";
+  } catch (const fl::Error& error) {
+    std::string message = error.what();
+    EXPECT_EQ(message.rfind("locale/locale.txt has no row for the keys sessionMessage, subjectID, ", 0), 0u) << message;
+    EXPECT_NE(message.find(", creditPlural, "), std::string::npos) << message;
+    EXPECT_EQ(message.find("powerScreen"), std::string::npos) << message;
+  }
 }
 
 TEST(PowerScreen, EnterBeforeTheFirstFrameIsIgnored) {

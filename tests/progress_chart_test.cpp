@@ -31,7 +31,7 @@ struct ChartRun {
 
   static Main& begin(TaskRun& run, const std::string& blockTimes) {
     run.folder.saveConfiguration();
-    run.folder.write("locale/locale.txt", kLocale);
+    run.folder.write("locale/locale.txt", withEveryLocaleKey(kLocale));
     run.folder.write("data/bt.dat", blockTimes);
     Main& task = run.start();
     run.host.advance(60000);

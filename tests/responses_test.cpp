@@ -221,7 +221,7 @@ TEST(Responses, TargetCellBecomesItsIntegerAtTheFirstResponseKey) {
     const char* cell;
     const char* integer;
     const char* correctOnButton2;
-  } cases[] = {{"2.0", "2", "1"}, {" 2x", "2", "1"}, {"two", "0", "0"}};
+  } cases[] = {{"2.0", "2", "1"}, {"2x", "2", "1"}, {"two", "0", "0"}};
   for (const auto& [cell, integer, correctOnButton2] : cases) {
     SCOPED_TRACE(cell);
     Session session(kSeparator + "1\tfalse\t1\t" + cell + "\t999\n");

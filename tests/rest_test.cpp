@@ -44,7 +44,7 @@ struct RestRun {
 
   static Main& begin(TaskRun& run) {
     run.folder.saveConfiguration(kTrials);
-    run.folder.write("locale/locale.txt", kLocale);
+    run.folder.write("locale/locale.txt", withEveryLocaleKey(kLocale));
     Main& task = run.start();
     task.parseTFile("001");
     run.host.advance(60000);

@@ -17,7 +17,7 @@ namespace {
 // table, then `path` written with `content`.
 Main& startWith(TaskRun& run, const std::string& path, const std::string& content) {
   run.folder.saveConfiguration();
-  run.folder.write("locale/locale.txt", "key\tEN\tLang\t16.7\npaused\tPaused\tPause\tPauze\n");
+  run.folder.write("locale/locale.txt", withEveryLocaleKey("key\tEN\tLang\t16.7\npaused\tPaused\tPause\tPauze\n"));
   run.folder.write(path, content);
   return run.start();
 }

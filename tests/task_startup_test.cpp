@@ -18,7 +18,7 @@ const std::string kLocale = "key\tEN\tNL\tFR\npaused\tPaused\tPauze\tPause\n";
 
 Main& startSaved(TaskRun& run) {
   run.folder.saveConfiguration();
-  run.folder.write("locale/locale.txt", kLocale);
+  run.folder.write("locale/locale.txt", withEveryLocaleKey(kLocale));
   return run.start();
 }
 
@@ -47,7 +47,7 @@ std::optional<Box> drawnBox(const Main& task, int button) {
 
 TEST(TaskStartup, FirstStartWritesTheDefaultFilesByteForByte) {
   TaskRun run;
-  run.folder.write("locale/locale.txt", kLocale);
+  run.folder.write("locale/locale.txt", withEveryLocaleKey(kLocale));
   ASSERT_FALSE(run.folder.exists("data"));
   ASSERT_FALSE(run.folder.exists("tfiles"));
   Main& task = run.start();
@@ -93,7 +93,7 @@ TEST(TaskStartup, StartsOnTheConfigurationScreenUntilItIsSavedAndTheFirstTrialFi
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TaskRun run;
-    run.folder.write("locale/locale.txt", kLocale);
+    run.folder.write("locale/locale.txt", withEveryLocaleKey(kLocale));
     if (c.checked)
       run.folder.write("data/config.cfg", kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\t" + c.checked);
     for (const auto& trialFile : c.trialFiles) run.folder.write(trialFile, "1\t-\t-\t-\t-\n");
@@ -344,7 +344,7 @@ TEST(TaskStartup, SetupErrorsEndTheStartWithAMessageNamingTheFile) {
     SCOPED_TRACE(c.name);
     TaskRun run;
     run.folder.saveConfiguration();
-    run.folder.write("locale/locale.txt", kLocale);
+    run.folder.write("locale/locale.txt", withEveryLocaleKey(kLocale));
     c.prepare(run.folder);
     testing::internal::CaptureStdout();
     try {

@@ -26,7 +26,7 @@ Row rowAt(const TrialFile& table, int row) {
 // `content`; nothing has read that file yet.
 Main& startWithTrialFile(TaskRun& run, const std::string& content) {
   run.folder.saveConfiguration(content);
-  run.folder.write("locale/locale.txt", "key\tEN\n");
+  run.folder.write("locale/locale.txt", withEveryLocaleKey("key\tEN\n"));
   return run.start();
 }
 
@@ -53,7 +53,8 @@ TEST(TrialFile, EachLineIsARowOfItsFirstFiveFields) {
       {"six or more fields", "1\tfalse\t3\t1\t999\t7\tx", {{"1", "false", "3", "1", "999"}}},
       {"trailing separator", "1\tfalse\t3\t1\t999\t", {{"1", "false", "3", "1", "999"}}},
       {"three fields", "2\ttrue\t1001", {{"2", "true", "1001", kUnset, kUnset}}},
-      {"spaces stay in their fields", "1\tfalse\t -\t1 \t 999", {{"1", "false", " -", "1 ", " 999"}}},
+      {"spaces around a field are no part of it", "1 \t false\t -\t1 \t 999 ", {{"1", "false", "-", "1", "999"}}},
+      {"spaces inside a field stay", "1\tfalse\t1 0\t1\t0. 8", {{"1", "false", "1 0", "1", "0. 8"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,7 +91,7 @@ TEST(TrialFile, SeparatorRowsCountBlocksAndACreditIncrementSetsCredit) {
       {"separator without credit", "1\t-\t-\t-\t-\n1\tfalse\t1\t1\t999", 1, false},
       {"credit increment 0 is a credit", "1\t0\t-\t-\t-\n1\tfalse\t1\t1\t999", 1, true},
       {"credit increment 2", "2\t2\t-\n1\tfalse\t1\t1\t0.8", 1, true},
-      {"a leading space is part of the stimulus", "1\t2\t -\t-\t-\n1\tfalse\t1\t1\t999", 0, false},
+      {"a leading space is no part of the stimulus", "1\t2\t -\t-\t-\n1\tfalse\t1\t1\t999", 1, true},
       {"a dash between TABs and commas", "-\t5,\t-\t\t\n1\tfalse\t1\t1\t999", 1, true},
       {"three blocks", "1\t-\t-\n1\tf\t1\t1\t999\n2\t-\t-\n2\tf\t2\t2\t999\n3\t-\t-\n3\tf\t3\t3\t999", 3, false},
       {"a trailing separator is a fourth block",

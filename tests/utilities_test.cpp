@@ -33,7 +33,7 @@ class Utilities : public testing::Test {
   }
   static Main& start(TaskRun& run) {
     run.folder.saveConfiguration();
-    run.folder.write("locale/locale.txt", "key\tEN\n");
+    run.folder.write("locale/locale.txt", withEveryLocaleKey("key\tEN\n"));
     return run.start();
   }
 

@@ -1,6 +1,6 @@
 // The locale table: one line per text key, one column per language.
 #include <iostream>
-#include <map>
+#include <vector>
 
 #include "Conversions.h"
 #include "Main.h"
@@ -11,10 +11,17 @@ namespace {
 
 using LocaleText = std::optional<std::string> Localization::*;
 
-// The 39 keys and the texts they fill; "paused" fills pausedMessage.
-const std::map<std::string, LocaleText>& localeKeys() {
+// A key of the table and the text it fills.
+struct LocaleKey {
+  std::string key;
+  LocaleText text;
+  bool shown = true;  // false for a text that no screen shows
+};
+
+// The 39 keys in the sample table's order; "paused" fills pausedMessage.
+const std::vector<LocaleKey>& localeKeys() {
   using L = Localization;
-  static const std::map<std::string, LocaleText> keys = {
+  static const std::vector<LocaleKey> keys = {
       {"powerScreen", &L::powerScreen},
       {"sessionMessage", &L::sessionMessage},
       {"subjectID", &L::subjectID},
@@ -32,7 +39,7 @@ const std::map<std::string, LocaleText>& localeKeys() {
       {"pushLittleLeft", &L::pushLittleLeft},
       {"creditSingular", &L::creditSingular},
       {"creditPlural", &L::creditPlural},
-      {"secondSingular", &L::secondSingular},
+      {"secondSingular", &L::secondSingular, false},
       {"secondPlural", &L::secondPlural},
       {"instructionsRapidResponseHands", &L::instructionsRapidResponseHands},
       {"instructionsForcedResponseHands", &L::instructionsForcedResponseHands},
@@ -56,6 +63,13 @@ const std::map<std::string, LocaleText>& localeKeys() {
       {"dayComplete", &L::dayComplete},
   };
   return keys;
+}
+
+// The text that `key` fills, or null for a key that the task does not use.
+LocaleText textOfKey(const std::string& key) {
+  for (const LocaleKey& entry : localeKeys())
+    if (entry.key == key) return entry.text;
+  return nullptr;
 }
 
 // The cells of a line of the table; TABs at its end make no cells.
@@ -118,8 +132,19 @@ Localization& Main::setLocale(fl::TextStream& table, Localization& record,
     if (!isBlankLine(line)) checkRowCells(table.path(), lineNum + 1, cells, offeredLanguages);
     std::string text = column < cells.size() ? cells[column] : "";
     replaceAll(text, "|", "\n");
-    if (auto key = localeKeys().find(cells[0]); key != localeKeys().end()) record.*(key->second) = text;
+    if (LocaleText field = textOfKey(cells[0])) record.*field = text;
     ++lineNum;
   });
   return record;
+}
+
+void checkShownTexts(const Localization& record) {
+  std::vector<std::string> missing;
+  for (const LocaleKey& entry : localeKeys())
+    if (entry.shown && !(record.*entry.text)) missing.push_back(entry.key);
+  if (missing.empty()) return;
+  bool one = missing.size() == 1;
+  throw fl::Error(kLocaleTablePath + " has no row for the " + (one ? "key " : "keys ") + listed(missing) + ", whose " +
+                  (one ? "text" : "texts") +
+                  " the task shows; add a row for each key: the key, then its text in each language of the first line");
 }

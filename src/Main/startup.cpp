@@ -42,6 +42,7 @@ void Main::startUp() {
   readConfig();
   fl::TextStream localeTable = fl::TextStream::openRead(kLocaleTablePath);
   setLocale(localeTable, locale, config.language);
+  checkShownTexts(locale);
   writeNickname();
   int W = stage.stageWidth();
   int H = stage.stageHeight();

@@ -97,6 +97,31 @@ void checkIsText(const std::string& path) {
   });
 }
 
+// The text between the TABs around the first comma of `line` ("0,9").
+std::string textAroundFirstComma(const std::string& line) {
+  size_t comma = line.find(',');
+  size_t start = line.rfind('\t', comma);
+  start = start == std::string::npos ? 0 : start + 1;
+  return line.substr(start, line.find('\t', comma) - start);
+}
+
+// TABs and commas both separate cells, so in a row that holds both, a decimal
+// comma ("0,9") splits its value in two: an onset of 0.9 would run as 0 and
+// the 9 be an ignored sixth cell.
+void checkOneKindOfSeparator(const CheckedTable& table) {
+  fl::TextStream file = fl::TextStream::openRead(table.path);
+  int row = 0;
+  readEachRow(file, [&](const std::string& line) {
+    ++row;
+    if (isBlankLine(line) || line.find('\t') == std::string::npos || line.find(',') == std::string::npos) return;
+    table.refuse(row, "it holds both TABs and commas, which both separate cells: the comma splits " +
+                          fl::quoteValue(textAroundFirstComma(line)) +
+                          " into two cells (a decimal comma's onset 0,9 would run as 0, its 9 an ignored sixth "
+                          "cell); write decimals with a point (0.9) and separate the cells with TABs only (or commas "
+                          "only)");
+  });
+}
+
 // Row 1 only opens the first block, so the session needs a row after it
 // that is no separator row.
 void checkHasTrialRow(const CheckedTable& table) {
@@ -176,6 +201,29 @@ void checkShortBlock(const CheckedTable& table, const Block& block) {
                             ", outside it, picks " + loopName(rapid) + "; give the block five trial rows or more");
 }
 
+// A block that runs the timed-response loop shows each row's picture at its
+// onset within a trial of `duration` seconds, so an onset not below that
+// would never show. A rapid-response onset written other than 999 ("999.0",
+// as data tools write a column of numbers) picks this loop and lands here too.
+void checkTimedOnsets(const CheckedTable& table, const Block& block, double duration) {
+  int deciding = loopDecidingRow(block.opening);
+  if (hasRapidResponseOnset(table.rows, deciding)) return;
+  for (int row = block.opening + 1; row <= block.last; ++row) {
+    const Value& onset = table.rows.onset.get(row);
+    double seconds = cellParseNumber(onset);
+    if (seconds < duration) continue;
+    std::string problem = "block " + toText(block.number) + " runs timed-response trials (row " + toText(deciding) +
+                          ", which picks its trial loop, has no onset 999) of " + toText(duration) +
+                          " s each (timedResponseTrialDuration in data/settings.cfg), but its onset " +
+                          fl::quoteValue(cellText(onset)) + " is not below " + toText(duration) +
+                          " s, so its picture could never be shown";
+    if (seconds == 999 && !hasRapidResponseOnset(table.rows, row))
+      problem += "; a rapid-response row's onset is exactly 999: write 999 for " + fl::quoteValue(cellText(onset)) +
+                 " (as data tools write a column of numbers)";
+    table.refuse(row, problem);
+  }
+}
+
 // An early end goes on at the next row whose phase is "-"; with none after a
 // learning block, meeting its criterion ends the session. That may be meant
 // (several learning blocks of one phase ending together), so it is only noted.
@@ -198,11 +246,13 @@ void noteLearningBlockWithoutEnd(const CheckedTable& table, const Block& block) 
 void Main::checkTrialTable(const std::string& name) const {
   CheckedTable table{tFile, lineNum, trialFilePath(name)};
   checkIsText(table.path);
+  checkOneKindOfSeparator(table);
   checkHasTrialRow(table);
   checkFirstRow(table);
   std::vector<Block> blocks = blocksOf(table);
   for (const Block& block : blocks)
     for (int row = block.opening + 1; row <= block.last; ++row) checkTrialRow(table, row, block);
   for (const Block& block : blocks) checkShortBlock(table, block);
+  for (const Block& block : blocks) checkTimedOnsets(table, block, timedResponseTrialDuration);
   for (const Block& block : blocks) noteLearningBlockWithoutEnd(table, block);
 }

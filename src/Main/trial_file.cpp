@@ -23,13 +23,14 @@ fl::Error noTrialFile(const std::string& name) {
 }  // namespace
 
 // Reads tfiles/<name>.tfl into tFile from row 1, counting its separator rows
-// into totalBlocks; lineNum ends one past the last row.
+// into totalBlocks; lineNum ends one past the last row. Spaces around a cell
+// are no part of it, as in data/config.cfg: "999 " is the rapid-response onset.
 TrialFile& Main::parseTFile(const std::string& name) {
   if (!fl::FileSystem::exists(trialFilePath(name))) throw noTrialFile(name);
   fl::TextStream file = fl::TextStream::openRead(trialFilePath(name));
   lineNum = 1;
   readEachRow(file, [&](const std::string& line) {
-    auto fields = splitFields(line);
+    auto fields = splitTrimmedFields(line);
     auto cell = [&](size_t index) -> Value {
       if (index < fields.size()) return fields[index];
       return std::monostate{};

@@ -99,3 +99,31 @@ int layerOf(const Main& task, const std::shared_ptr<fl::DisplayObject>& object) 
   auto found = std::find(children.begin(), children.end(), object);
   return object && found != children.end() ? static_cast<int>(found - children.begin()) : -1;
 }
+
+namespace {
+
+// The texts before the first TAB of each line of `table`, its header's first.
+std::vector<std::string> firstCells(const std::string& table) {
+  std::vector<std::string> cells;
+  std::istringstream lines(table);
+  for (std::string line; std::getline(lines, line);) cells.push_back(line.substr(0, line.find('\t')));
+  return cells;
+}
+
+}  // namespace
+
+std::string withEveryLocaleKey(const std::string& table) {
+  std::string header = table.substr(0, table.find('\n'));
+  size_t languages = std::count(header.begin(), header.end(), '\t');
+  std::vector<std::string> keys = firstCells(table);
+  std::string completed = table.empty() || table.back() == '\n' ? table : table + "\n";
+  std::ifstream sample(fs::path(SAMPLE_EXPERIMENT) / "locale/locale.txt", std::ios::binary);
+  std::vector<std::string> sampleKeys = firstCells(std::string(std::istreambuf_iterator<char>(sample), {}));
+  for (auto key = sampleKeys.begin() + 1; key != sampleKeys.end(); ++key) {
+    if (std::find(keys.begin(), keys.end(), *key) != keys.end()) continue;
+    completed += *key;
+    for (size_t i = 0; i < languages; ++i) completed += "\t" + *key;
+    completed += "\n";
+  }
+  return completed;
+}

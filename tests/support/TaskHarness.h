@@ -16,6 +16,11 @@ inline const std::string kConfigHeader = "ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\t
 // The default key map's key codes by response button; entry 0 is not used.
 constexpr int kButtonKey[] = {0, fl::Keyboard::F, fl::Keyboard::T, fl::Keyboard::Y, fl::Keyboard::J};
 
+// The locale table `table`, then a row for every key of the sample's table
+// that it lacks, whose text in each language is the key itself: a start needs
+// each text that the task shows.
+std::string withEveryLocaleKey(const std::string& table);
+
 // A temporary folder that is the working directory while it exists, filled
 // from the sample experiment (pictures, sounds, fonts, manifest, locale
 // table, archived trial files); nothing of data/ or tfiles/ yet.
