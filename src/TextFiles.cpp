@@ -3,7 +3,6 @@
 
 #include <pcre2.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -57,17 +56,4 @@ bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t,") 
 std::vector<std::string> splitLocaleCells(std::string_view line) {
   static const Splitter splitter("\t+");
   return splitter.split(line);
-}
-
-void writeWholeFile(fl::TextStream& stream, const std::string& path, const std::vector<std::string>& parts) {
-  stream = fl::TextStream::openWrite(path);
-  try {
-    for (const std::string& part : parts) stream.write(part);
-    stream.close();
-  } catch (const fl::Error&) {
-    stream = fl::TextStream();
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    throw;
-  }
 }

@@ -23,12 +23,6 @@ inline std::optional<std::string> fieldAt(const std::vector<std::string>& fields
   return std::nullopt;
 }
 
-// Creates the file at `path` (or empties it) with `stream` as its writer,
-// writes `parts` and closes it. A file that cannot be written whole (a full
-// disk) is removed before the error goes on, so that none is left behind
-// part-written or empty.
-void writeWholeFile(fl::TextStream& stream, const std::string& path, const std::vector<std::string>& parts);
-
 // True when `line` holds nothing but spaces, TABs and commas: an empty line,
 // or the empty row of a spreadsheet (",,,,").
 bool isBlankLine(std::string_view line);

@@ -3,7 +3,6 @@
 // and archived trial files in place and ends the program; the values take
 // effect at the next start.
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <utility>
 
@@ -22,8 +21,6 @@
 #include "fl/WrapText.h"
 
 namespace {
-
-const std::string kNewConfigPath = "data/config.cfg.new";
 
 // The screen's instruction text: why it opened and what to do, then eight
 // lines that name the input fields from top to bottom.
@@ -209,16 +206,12 @@ void Main::configScreenKey(int keyCode) {
   fl::System::exit(0);
 }
 
-// The typed texts, exactly as typed, with Checked "Y". The new file is written
-// beside the old one and renamed over it, so that a failed write leaves the
-// old configuration whole, and no part-written new file behind.
+// The typed texts, exactly as typed, with Checked "Y", replacing the file
+// whole.
 void Main::rewriteConfig() {
   configFile.close();
   std::vector<std::string> values;
   for (const ConfigColumn& column : configColumns())
     values.push_back(column.input ? (this->*column.input)->text() : "Y");
-  writeWholeFile(configFile, kNewConfigPath, {kConfigHeaderLine, listed(values, "\t")});
-  std::error_code error;
-  std::filesystem::rename(kNewConfigPath, kConfigPath, error);
-  if (error) throw fl::Error("cannot rename " + kNewConfigPath + " to " + kConfigPath + ": " + error.message());
+  fl::FileSystem::writeFile(kConfigPath, kConfigHeaderLine + listed(values, "\t"));
 }

@@ -4,7 +4,6 @@
 #include "Conversions.h"
 #include "Main.h"
 #include "Messages.h"
-#include "TextFiles.h"
 #include "fl/FileSystem.h"
 #include "fl/Keyboard.h"
 #include "fl/Stage.h"
@@ -121,6 +120,6 @@ void Main::startSession() {
   parseTFile(sessionStr);
   checkTrialTable(sessionStr);
   takeCreditIncrement();
-  writeWholeFile(fout, "data/" + sessionStr + ".dat", {kDataFileHeader + currentDateTime() + "\n"});
+  fl::FileSystem::writeFile("data/" + sessionStr + ".dat", kDataFileHeader + currentDateTime() + "\n");
   currentState = State::Instructions;
 }
