@@ -32,6 +32,9 @@ using AccuracyWindow = std::vector<std::vector<int32_t>>;
 // task's behaviour. Times are seconds of now() unless marked otherwise.
 class Main : public fl::Sprite {
  public:
+  // Every kept block time, one a line; the smallest is the personal best.
+  static inline const std::string kBlockTimePath = "data/bt.dat";
+
   // Joins `current` first, so that the stage is known to start-up, then
   // loads the pictures and sounds and sets up the run.
   explicit Main(fl::DisplayObjectContainer& current);
@@ -43,6 +46,10 @@ class Main : public fl::Sprite {
   void onKeyDown(fl::KeyboardEvent& event);
   void init(fl::Event& event);
   void closeProgram();
+  // Forces the session's data file and data/bt.dat to disk. It takes
+  // milliseconds, so it runs only where nothing is timed: at a block's end,
+  // at the session's end, and once the event loop has ended.
+  void syncSessionFiles();
 
   std::vector<int32_t> randomArray(const std::vector<int32_t>& items);
   void playBeep();
@@ -334,6 +341,7 @@ class Main : public fl::Sprite {
   void judgeTimedResponse(int button);
   void creditPress();
   int responseButton(int keyCode) const;
+  std::string sessionDataPath() const;
   void appendDataLine(int row, size_t index);
   void testAccuracyCriterion(int row);
   void endBlockEarly();

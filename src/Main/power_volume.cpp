@@ -113,13 +113,13 @@ void Main::startSession() {
   checkFingerCheckSetup();
   takeOff(sessionMessageField);
   takeOff(subjectMessageField);
-  while (fl::FileSystem::exists("data/" + sessionStr + ".dat")) {
+  while (fl::FileSystem::exists(sessionDataPath())) {
     ++session;
     sessionStr = threeDigits(session);
   }
   parseTFile(sessionStr);
   checkTrialTable(sessionStr);
   takeCreditIncrement();
-  fl::FileSystem::writeFile("data/" + sessionStr + ".dat", kDataFileHeader + currentDateTime() + "\n");
+  fl::FileSystem::writeFile(sessionDataPath(), kDataFileHeader + currentDateTime() + "\n");
   currentState = State::Instructions;
 }

@@ -17,7 +17,6 @@
 namespace {
 
 const std::string kSettingsPath = "data/settings.cfg";
-const std::string kBlockTimePath = "data/bt.dat";
 const std::string kNicknamePath = "data/nick.dat";
 const std::string kKeyMapPath = "data/keymap.cfg";
 
