@@ -265,7 +265,7 @@ class Main : public fl::Sprite {
   // A column of data/config.cfg: the field of `config` that it fills (a text,
   // or a display size in centimetres that must lay out the task) and the
   // input field whose text the configuration screen saves in it (none for
-  // Checked, which the screen saves as "Y").
+  // Checked, which the screen sets itself).
   struct ConfigColumn {
     std::optional<std::string> Config::*text = nullptr;
     double Config::*centimetres = nullptr;
@@ -362,7 +362,7 @@ class Main : public fl::Sprite {
 
   // Configuration screen, power screen and volume test, finger check and
   // phase instructions (config_screen.cpp, power_volume.cpp, finger_check.cpp).
-  void rewriteConfig();
+  void rewriteConfig(const std::string& checked);
   // The instruction text's opening lines, wrapped once to the message field,
   // and the format that fits them to its height where its own does not.
   std::string configScreenOpening;

@@ -195,23 +195,27 @@ void Main::layOutConfigScreenOpening() {
   if (format.size != fieldFormat.size) configScreenOpeningFormat = fl::TextFormat(std::nullopt, format.size);
 }
 
-// The configuration is saved last, marked checked, so that a save that fails
-// midway (a full disk) leaves the screen to open again at the next start.
+// The configuration is marked unsaved before anything is copied and saved
+// last, so that a save that fails at any point (a full disk) brings the
+// screen back at the next start, also where a missing tfiles/001.tfl opened
+// it while Checked said Y: otherwise the new participant's trial files could
+// run with the old participant's configuration.
 void Main::configScreenKey(int keyCode) {
   if (keyCode != fl::Keyboard::ESCAPE) return;
+  rewriteConfig("N");
   copyHandPictures(inputFieldHand->text());
   copyArchivedTrialFiles(inputFieldIdCode->text());
-  rewriteConfig();
+  rewriteConfig("Y");
   fl::Mouse::hide();
   fl::System::exit(0);
 }
 
-// The typed texts, exactly as typed, with Checked "Y", replacing the file
-// whole.
-void Main::rewriteConfig() {
+// The typed texts, exactly as typed, with `checked` as Checked, replacing the
+// file whole.
+void Main::rewriteConfig(const std::string& checked) {
   configFile.close();
   std::vector<std::string> values;
   for (const ConfigColumn& column : configColumns())
-    values.push_back(column.input ? (this->*column.input)->text() : "Y");
+    values.push_back(column.input ? (this->*column.input)->text() : checked);
   fl::FileSystem::writeFile(kConfigPath, kConfigHeaderLine + listed(values, "\t"));
 }
