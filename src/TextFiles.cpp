@@ -51,9 +51,21 @@ std::vector<std::string> splitFields(std::string_view line) {
   return splitter.split(line);
 }
 
+std::vector<std::string> splitTrimmedFields(std::string_view line) {
+  std::vector<std::string> fields = splitFields(line);
+  for (std::string& field : fields) field = trimSpaces(field);
+  return fields;
+}
+
 bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t,") == std::string_view::npos; }
 
 std::vector<std::string> splitLocaleCells(std::string_view line) {
   static const Splitter splitter("\t+");
   return splitter.split(line);
+}
+
+std::string trimSpaces(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }

@@ -14,6 +14,11 @@
 // line is one empty field.
 std::vector<std::string> splitFields(std::string_view line);
 
+// The fields of a line as splitFields gives them, each without the spaces
+// around it: a space typed before or after a value ("999 ", ", 2") is no part
+// of it.
+std::vector<std::string> splitTrimmedFields(std::string_view line);
+
 // The cells of a line of the locale table: the texts around every run of TABs.
 std::vector<std::string> splitLocaleCells(std::string_view line);
 
@@ -22,6 +27,10 @@ inline std::optional<std::string> fieldAt(const std::vector<std::string>& fields
   if (index < fields.size()) return fields[index];
   return std::nullopt;
 }
+
+// A value as the task reads it from a field: `text` without the spaces at
+// its start and end.
+std::string trimSpaces(std::string_view text);
 
 // True when `line` holds nothing but spaces, TABs and commas: an empty line,
 // or the empty row of a spreadsheet (",,,,").

@@ -124,7 +124,7 @@ TEST(ConfigScreen, EscapeWithNothingChangedSavesTheShownValuesAsChecked) {
   EXPECT_EQ(screen.run.host.exitCode, 0);
 }
 
-TEST(ConfigScreen, TypedTextsAreSavedExactlyAsTypedInColumnOrder) {
+TEST(ConfigScreen, TypedTextsAreSavedInColumnOrder) {
   ConfigScreenRun screen;
   Main& task = screen.task;
   screen.retype(task.inputFieldIdCode, "P 12");
@@ -197,11 +197,13 @@ TEST(ConfigScreen, AFieldThatOpensEmptyTypesInItsSize) {
   EXPECT_EQ(id.formatAt(1).size, 32);
 }
 
+// Spaces around the hand are no part of it, as start-up reads it.
 TEST(ConfigScreen, OnlyHandROrLCopiesTheHandPictures) {
   const struct {
     std::string hand;
     std::string copiedFrom;  // the prefix of the copied pictures; empty when none are copied
-  } cases[] = {{"R", "right "}, {"L", "left "}, {"r", ""}, {"R ", ""}, {"Right", ""}, {"", ""}};
+  } cases[] = {{"R", "right "},  {"L", "left "},   {"r", ""}, {"R ", "right "},
+               {" L ", "left "}, {"Right", ""}, {"", ""}};
   for (const auto& c : cases) {
     ConfigScreenRun screen;
     std::string before[5];
@@ -369,6 +371,34 @@ TEST(ConfigScreen, ASaveThatADiskCannotHoldLeavesTheTrialFilesWholeAndTheScreenD
   EXPECT_EQ(screen.savedConfig(), kConfigHeader + "P9\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tN")
       << "Checked N: the screen opens again";
   EXPECT_FALSE(screen.run.host.exitCode);
+}
+
+// Spaces typed around a value are no part of it when start-up reads it, so
+// none are saved, and the hand pictures and archived trial files are copied
+// for the value saved: "L " is the left hand, "000 " the participant 000.
+TEST(ConfigScreen, SpacesTypedAroundAValueAreNoPartOfWhatItSavesAndCopies) {
+  ConfigScreenRun screen;
+  Main& task = screen.task;
+  for (int i = 1; i <= 4; ++i)
+    screen.run.folder.write("img/L" + std::to_string(i) + ".svg", "left " + std::to_string(i));
+  const std::pair<std::shared_ptr<fl::TextField> Main::*, const char*> typed[] = {
+      {&Main::inputFieldIdCode, "000 "},
+      {&Main::inputFieldUserNickname, " Anon"},
+      {&Main::inputFieldHand, "L "},
+      {&Main::inputFieldDisplayHeight, " 16.7 "},
+      {&Main::inputFieldLanguage, "NL  "},
+  };
+  for (const auto& [field, text] : typed) screen.retype(task.*field, text);
+  screen.escape();
+  EXPECT_EQ(screen.run.host.exitCode, 0);
+  EXPECT_EQ(screen.savedConfig(), kConfigHeader + "000\tAnon\t18\tF\tL\t29.3\t16.7\tNL\tY");
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(screen.run.folder.read("img/100" + std::to_string(i) + ".svg"), "left " + std::to_string(i));
+  for (const char* number : {"001", "002", "003"}) {
+    ASSERT_TRUE(screen.run.folder.exists(std::string("tfiles/") + number + ".tfl")) << number;
+    EXPECT_EQ(screen.run.folder.read(std::string("tfiles/") + number + ".tfl"),
+              screen.run.folder.read(std::string("archive/000/") + number + ".tfl"));
+  }
 }
 
 // The screen brought back by removing tfiles/001.tfl while Checked says Y,

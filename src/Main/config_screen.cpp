@@ -45,6 +45,9 @@ std::string problemOpening(const std::string& problem, const fl::TextFormat& for
   return fl::wrapText(problem + "\nEnter configuration information and press ESC to exit", fits);
 }
 
+// What a field's text is saved as: the value that start-up will read from it.
+std::string savedValue(const fl::TextField& field) { return trimSpaces(field.text()); }
+
 int lineCount(const std::string& text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 void drawBar(fl::Sprite& bar, uint32_t color, double x, double y, double width, double height) {
@@ -195,27 +198,28 @@ void Main::layOutConfigScreenOpening() {
   if (format.size != fieldFormat.size) configScreenOpeningFormat = fl::TextFormat(std::nullopt, format.size);
 }
 
-// The configuration is marked unsaved before anything is copied and saved
-// last, so that a save that fails at any point (a full disk) brings the
-// screen back at the next start, also where a missing tfiles/001.tfl opened
-// it while Checked said Y: otherwise the new participant's trial files could
-// run with the old participant's configuration.
+// The pictures and trial files are copied for the values saved. The
+// configuration is marked unsaved before anything is copied and saved last,
+// so that a save that fails at any point (a full disk) brings the screen back
+// at the next start, also where a missing tfiles/001.tfl opened it while
+// Checked said Y: otherwise the new participant's trial files could run with
+// the old participant's configuration.
 void Main::configScreenKey(int keyCode) {
   if (keyCode != fl::Keyboard::ESCAPE) return;
   rewriteConfig("N");
-  copyHandPictures(inputFieldHand->text());
-  copyArchivedTrialFiles(inputFieldIdCode->text());
+  copyHandPictures(savedValue(*inputFieldHand));
+  copyArchivedTrialFiles(savedValue(*inputFieldIdCode));
   rewriteConfig("Y");
   fl::Mouse::hide();
   fl::System::exit(0);
 }
 
-// The typed texts, exactly as typed, with `checked` as Checked, replacing the
-// file whole.
+// The typed values as start-up will read them, with `checked` as Checked,
+// replacing the file whole.
 void Main::rewriteConfig(const std::string& checked) {
   configFile.close();
   std::vector<std::string> values;
   for (const ConfigColumn& column : configColumns())
-    values.push_back(column.input ? (this->*column.input)->text() : checked);
+    values.push_back(column.input ? savedValue(*(this->*column.input)) : checked);
   fl::FileSystem::writeFile(kConfigPath, kConfigHeaderLine + listed(values, "\t"));
 }

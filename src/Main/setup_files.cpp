@@ -33,11 +33,7 @@ const std::vector<std::string>& configColumnNames() {
 // of it, and separators after the ninth value (a TAB or comma that an editor
 // or a hand left at the end) are no value.
 std::vector<std::string> configLineValues(const std::string& line) {
-  std::vector<std::string> values = splitFields(line);
-  for (std::string& value : values) {
-    size_t first = value.find_first_not_of(' ');
-    value = first == std::string::npos ? "" : value.substr(first, value.find_last_not_of(' ') - first + 1);
-  }
+  std::vector<std::string> values = splitTrimmedFields(line);
   while (values.size() > configColumnNames().size() && values.back().empty()) values.pop_back();
   return values;
 }
