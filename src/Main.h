@@ -32,6 +32,9 @@ using AccuracyWindow = std::vector<std::vector<int32_t>>;
 // task's behaviour. Times are seconds of now() unless marked otherwise.
 class Main : public fl::Sprite {
  public:
+  // Every kept block time, one a line; the smallest is the personal best.
+  static inline const std::string kBlockTimePath = "data/bt.dat";
+
   // Joins `current` first, so that the stage is known to start-up, then
   // loads the pictures and sounds and sets up the run.
   explicit Main(fl::DisplayObjectContainer& current);
@@ -43,6 +46,10 @@ class Main : public fl::Sprite {
   void onKeyDown(fl::KeyboardEvent& event);
   void init(fl::Event& event);
   void closeProgram();
+  // Forces the session's data file and data/bt.dat to disk. It takes
+  // milliseconds, so it runs only where nothing is timed: at a block's end,
+  // at the session's end, and once the event loop has ended.
+  void syncSessionFiles();
 
   std::vector<int32_t> randomArray(const std::vector<int32_t>& items);
   void playBeep();
@@ -258,7 +265,7 @@ class Main : public fl::Sprite {
   // A column of data/config.cfg: the field of `config` that it fills (a text,
   // or a display size in centimetres that must lay out the task) and the
   // input field whose text the configuration screen saves in it (none for
-  // Checked, which the screen saves as "Y").
+  // Checked, which the screen sets itself).
   struct ConfigColumn {
     std::optional<std::string> Config::*text = nullptr;
     double Config::*centimetres = nullptr;
@@ -337,6 +344,7 @@ class Main : public fl::Sprite {
   void judgeTimedResponse(int button);
   void creditPress();
   int responseButton(int keyCode) const;
+  std::string sessionDataPath() const;
   void appendDataLine(int row, size_t index);
   void testAccuracyCriterion(int row);
   void endBlockEarly();
@@ -357,7 +365,7 @@ class Main : public fl::Sprite {
 
   // Configuration screen, power screen and volume test, finger check and
   // phase instructions (config_screen.cpp, power_volume.cpp, finger_check.cpp).
-  void rewriteConfig();
+  void rewriteConfig(const std::string& checked);
   // The instruction text's opening lines, wrapped once to the message field,
   // and the format that fits them to its height where its own does not.
   std::string configScreenOpening;

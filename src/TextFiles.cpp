@@ -3,7 +3,6 @@
 
 #include <pcre2.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -54,10 +53,7 @@ std::vector<std::string> splitFields(std::string_view line) {
 
 std::vector<std::string> splitTrimmedFields(std::string_view line) {
   std::vector<std::string> fields = splitFields(line);
-  for (std::string& field : fields) {
-    size_t first = field.find_first_not_of(' ');
-    field = first == std::string::npos ? "" : field.substr(first, field.find_last_not_of(' ') - first + 1);
-  }
+  for (std::string& field : fields) field = trimSpaces(field);
   return fields;
 }
 
@@ -68,15 +64,8 @@ std::vector<std::string> splitLocaleCells(std::string_view line) {
   return splitter.split(line);
 }
 
-void writeWholeFile(fl::TextStream& stream, const std::string& path, const std::vector<std::string>& parts) {
-  stream = fl::TextStream::openWrite(path);
-  try {
-    for (const std::string& part : parts) stream.write(part);
-    stream.close();
-  } catch (const fl::Error&) {
-    stream = fl::TextStream();
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    throw;
-  }
+std::string trimSpaces(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }

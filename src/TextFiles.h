@@ -28,11 +28,9 @@ inline std::optional<std::string> fieldAt(const std::vector<std::string>& fields
   return std::nullopt;
 }
 
-// Creates the file at `path` (or empties it) with `stream` as its writer,
-// writes `parts` and closes it. A file that cannot be written whole (a full
-// disk) is removed before the error goes on, so that none is left behind
-// part-written or empty.
-void writeWholeFile(fl::TextStream& stream, const std::string& path, const std::vector<std::string>& parts);
+// A value as the task reads it from a field: `text` without the spaces at
+// its start and end.
+std::string trimSpaces(std::string_view text);
 
 // True when `line` holds nothing but spaces, TABs and commas: an empty line,
 // or the empty row of a spreadsheet (",,,,").

@@ -8,6 +8,7 @@
 #include "FolderLock.h"
 #include "ManifestResources.h"
 #include "fl/Application.h"
+#include "fl/Error.h"
 #include "fl/MovieClip.h"
 #include "fl/Preloader.h"
 #include "fl/Process.h"
@@ -84,6 +85,28 @@ std::string endingSignalLine(int signal) {
   return line + "no session had started, so no data file was made\n";
 }
 
+// Forces what a started session wrote to disk once the event loop has ended,
+// however it ended: by the closing screen, a closed window, a termination
+// signal or an error. An error that ended the loop stays the one reported.
+int runEventLoop(fl::Application& app) {
+  auto syncStartedSession = [] {
+    if (taskObject && sessionStarted(*taskObject)) taskObject->syncSessionFiles();
+  };
+  int code;
+  try {
+    code = app.exec();
+  } catch (...) {
+    try {
+      syncStartedSession();
+    } catch (const fl::Error& error) {
+      std::cerr << "Error: " << error.what() << '\n';
+    }
+    throw;
+  }
+  syncStartedSession();
+  return code;
+}
+
 }  // namespace
 
 void ApplicationMain::main() {
@@ -120,7 +143,7 @@ void ApplicationMain::create(const nlohmann::json* config) {
   for (const auto& library : *ManifestResources::preloadLibraries) app.preloader().addLibrary(library);
   for (const auto& name : *ManifestResources::preloadLibraryNames) app.preloader().addLibraryName(name);
   app.preloader().load();
-  int code = app.exec();
+  int code = runEventLoop(app);
   if (auto signal = app.endingSignal()) std::cerr << endingSignalLine(*signal);
   fl::System::exit(code);
 }

@@ -460,7 +460,7 @@ TEST(FullDisk, AFailedConfigurationRewriteLeavesNoNewFileBehind) {
   });
   testing::internal::GetCapturedStderr();
   ASSERT_TRUE(error);
-  EXPECT_TRUE(holds(*error, "data/config.cfg.new")) << *error;
+  EXPECT_TRUE(holds(*error, "cannot write data/config.cfg: File too large")) << *error;
   EXPECT_FALSE(run.folder.exists("data/config.cfg.new"));
   EXPECT_EQ(run.folder.read("data/config.cfg"), before);
   EXPECT_FALSE(run.host.exitCode);

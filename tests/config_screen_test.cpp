@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <utility>
 
 #include "Main.h"
@@ -10,6 +14,7 @@
 #include "fl/Keyboard.h"
 #include "fl/Sprite.h"
 #include "support/FileSizeLimit.h"
+#include "support/RecordedFileCalls.h"
 #include "support/TaskHarness.h"
 
 namespace {
@@ -17,19 +22,50 @@ namespace {
 const std::string kDefaultConfig = kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tN";
 
 // A first start: no trial file yet, so the task opens on the configuration
-// screen with the default configuration, and its first frame is drawn.
+// screen with the default configuration, and its first frame is drawn. Or a
+// start in a folder that `prepare` set up to open the screen.
 struct ConfigScreenRun {
+  using Preparation = std::function<void(const ExperimentFolder&)>;
   TaskRun run;
   Main& task;
 
-  explicit ConfigScreenRun(int width = 1920, int height = 1080) : run(width, height), task(run.start()) {
+  explicit ConfigScreenRun(int width = 1920, int height = 1080) : ConfigScreenRun(Preparation(), width, height) {}
+  explicit ConfigScreenRun(const Preparation& prepare, int width = 1920, int height = 1080)
+      : run(width, height), task(begin(run, prepare)) {
     run.host.frame();
+  }
+  static Main& begin(TaskRun& run, const Preparation& prepare) {
+    if (prepare) prepare(run.folder);
+    return run.start();
   }
 
   void escape() { run.host.key(fl::Keyboard::ESCAPE); }
+  // As a participant retypes a field: a click before its text, Delete until
+  // it is empty, then the new text.
+  void retype(const std::shared_ptr<fl::TextField>& field, const std::string& text) {
+    run.host.click(field->x() + 1, field->y() + 10);
+    size_t length = field->text().size();
+    for (size_t i = 0; i < length; ++i) run.host.key(fl::Keyboard::DELETE);
+    run.host.type(text);
+  }
   std::string savedConfig() const { return run.folder.read("data/config.cfg"); }
   int layerOf(const std::shared_ptr<fl::DisplayObject>& object) const { return ::layerOf(task, object); }
 };
+
+// The files of `folder` that a start reads and the screen writes: those under
+// data/, tfiles/ and img/, by their paths.
+std::map<std::string, std::string> setUpFiles(const ExperimentFolder& folder) {
+  std::map<std::string, std::string> files;
+  for (const char* top : {"data", "tfiles", "img"}) {
+    if (!folder.exists(top)) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path() / top)) {
+      if (!entry.is_regular_file()) continue;
+      std::string path = std::filesystem::relative(entry.path(), folder.path()).string();
+      files[path] = folder.read(path);
+    }
+  }
+  return files;
+}
 
 void expectOneFill(const fl::Sprite& bar, uint32_t color, fl::Rectangle rect) {
   const auto& commands = bar.graphics().commands();
@@ -88,23 +124,16 @@ TEST(ConfigScreen, EscapeWithNothingChangedSavesTheShownValuesAsChecked) {
   EXPECT_EQ(screen.run.host.exitCode, 0);
 }
 
-TEST(ConfigScreen, TypedTextsAreSavedExactlyAsTypedInColumnOrder) {
+TEST(ConfigScreen, TypedTextsAreSavedInColumnOrder) {
   ConfigScreenRun screen;
   Main& task = screen.task;
-  // Clicks into a field before its text, deletes the text and types anew.
-  auto retype = [&](const std::shared_ptr<fl::TextField>& field, const std::string& text) {
-    screen.run.host.click(field->x() + 1, field->y() + 10);
-    size_t length = field->text().size();
-    for (size_t i = 0; i < length; ++i) screen.run.host.key(fl::Keyboard::DELETE);
-    screen.run.host.type(text);
-  };
-  retype(task.inputFieldIdCode, "P 12");
-  retype(task.inputFieldUserNickname, "");
-  retype(task.inputFieldAge, "41");
-  retype(task.inputFieldHand, "L");
-  retype(task.inputFieldDisplayHeight, "18,5");
-  retype(task.inputFieldDisplayWidth, "31.2");
-  retype(task.inputFieldLanguage, "NL");
+  screen.retype(task.inputFieldIdCode, "P 12");
+  screen.retype(task.inputFieldUserNickname, "");
+  screen.retype(task.inputFieldAge, "41");
+  screen.retype(task.inputFieldHand, "L");
+  screen.retype(task.inputFieldDisplayHeight, "18,5");
+  screen.retype(task.inputFieldDisplayWidth, "31.2");
+  screen.retype(task.inputFieldLanguage, "NL");
   screen.escape();
   EXPECT_EQ(screen.savedConfig(), kConfigHeader + "P 12\t\t41\tF\tL\t31.2\t18,5\tNL\tY")
       << "width before height; an empty field is an empty column";
@@ -168,11 +197,13 @@ TEST(ConfigScreen, AFieldThatOpensEmptyTypesInItsSize) {
   EXPECT_EQ(id.formatAt(1).size, 32);
 }
 
+// Spaces around the hand are no part of it, as start-up reads it.
 TEST(ConfigScreen, OnlyHandROrLCopiesTheHandPictures) {
   const struct {
     std::string hand;
     std::string copiedFrom;  // the prefix of the copied pictures; empty when none are copied
-  } cases[] = {{"R", "right "}, {"L", "left "}, {"r", ""}, {"R ", ""}, {"Right", ""}, {"", ""}};
+  } cases[] = {{"R", "right "},  {"L", "left "},   {"r", ""}, {"R ", "right "},
+               {" L ", "left "}, {"Right", ""}, {"", ""}};
   for (const auto& c : cases) {
     ConfigScreenRun screen;
     std::string before[5];
@@ -314,8 +345,9 @@ TEST(ConfigScreen, AFailedWriteLeavesTheOldConfigurationWhole) {
 // A disk that fills while the save copies the archived trial files (a file
 // size limit between the sizes of 001.tfl and 002.tfl): no trial file is
 // left cut short or empty, the one that could not be copied keeps its old
-// content, and the configuration stays unsaved, so that the next start opens
-// the screen again instead of running sessions with trial files missing.
+// content, and the configuration holds the typed values still marked unsaved,
+// so that the next start opens the screen again instead of running sessions
+// with trial files missing.
 TEST(ConfigScreen, ASaveThatADiskCannotHoldLeavesTheTrialFilesWholeAndTheScreenDue) {
   ConfigScreenRun screen;
   const std::string second(4000, '2');
@@ -336,8 +368,84 @@ TEST(ConfigScreen, ASaveThatADiskCannotHoldLeavesTheTrialFilesWholeAndTheScreenD
   EXPECT_EQ(screen.run.folder.read("tfiles/002.tfl"), "an older trial file");
   EXPECT_FALSE(screen.run.folder.exists("tfiles/002.tfl.new"));
   EXPECT_FALSE(screen.run.folder.exists("tfiles/003.tfl"));
-  EXPECT_EQ(screen.savedConfig(), kDefaultConfig) << "Checked N: the screen opens again";
+  EXPECT_EQ(screen.savedConfig(), kConfigHeader + "P9\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tN")
+      << "Checked N: the screen opens again";
   EXPECT_FALSE(screen.run.host.exitCode);
+}
+
+// Spaces typed around a value are no part of it when start-up reads it, so
+// none are saved, and the hand pictures and archived trial files are copied
+// for the value saved: "L " is the left hand, "000 " the participant 000.
+TEST(ConfigScreen, SpacesTypedAroundAValueAreNoPartOfWhatItSavesAndCopies) {
+  ConfigScreenRun screen;
+  Main& task = screen.task;
+  for (int i = 1; i <= 4; ++i)
+    screen.run.folder.write("img/L" + std::to_string(i) + ".svg", "left " + std::to_string(i));
+  const std::pair<std::shared_ptr<fl::TextField> Main::*, const char*> typed[] = {
+      {&Main::inputFieldIdCode, "000 "},
+      {&Main::inputFieldUserNickname, " Anon"},
+      {&Main::inputFieldHand, "L "},
+      {&Main::inputFieldDisplayHeight, " 16.7 "},
+      {&Main::inputFieldLanguage, "NL  "},
+  };
+  for (const auto& [field, text] : typed) screen.retype(task.*field, text);
+  screen.escape();
+  EXPECT_EQ(screen.run.host.exitCode, 0);
+  EXPECT_EQ(screen.savedConfig(), kConfigHeader + "000\tAnon\t18\tF\tL\t29.3\t16.7\tNL\tY");
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(screen.run.folder.read("img/100" + std::to_string(i) + ".svg"), "left " + std::to_string(i));
+  for (const char* number : {"001", "002", "003"}) {
+    ASSERT_TRUE(screen.run.folder.exists(std::string("tfiles/") + number + ".tfl")) << number;
+    EXPECT_EQ(screen.run.folder.read(std::string("tfiles/") + number + ".tfl"),
+              screen.run.folder.read(std::string("archive/000/") + number + ".tfl"));
+  }
+}
+
+// The screen brought back by removing tfiles/001.tfl while Checked says Y,
+// to set up the next participant: a save that fails at any step, as a full
+// or failing disk makes it, brings the screen back at the next start, instead
+// of a session for the old participant with the new one's trial files.
+TEST(ConfigScreen, ASaveThatFailsAtAnyStepBringsTheScreenBackAtTheNextStart) {
+  const struct {
+    const char* step;
+    RecordedFileCalls::Failure failure;
+  } cases[] = {
+      {"writing the configuration first, on a full disk", {.call = "write data/config.cfg.new", .error = ENOSPC}},
+      {"renaming it", {.call = "rename data/config.cfg.new data/config.cfg", .error = EACCES}},
+      {"forcing data/ to disk after it", {.call = "sync folder data", .error = EIO}},
+      {"copying a hand picture", {.call = "write img/1002.svg.new", .error = ENOSPC}},
+      {"copying 001.tfl", {.call = "write tfiles/001.tfl.new", .error = ENOSPC}},
+      {"a disk that fills while 002.tfl is copied", {.call = "write tfiles/002.tfl.new", .error = ENOSPC, .room = 10}},
+      {"forcing 002.tfl to disk", {.call = "sync tfiles/002.tfl.new", .error = EIO}},
+      {"renaming 003.tfl", {.call = "rename tfiles/003.tfl.new tfiles/003.tfl", .error = EACCES}},
+      {"forcing tfiles/ to disk after 002.tfl", {.call = "sync folder tfiles", .from = 2, .error = EIO}},
+      {"writing the configuration last, on a full disk",
+       {.call = "write data/config.cfg.new", .from = 2, .error = ENOSPC}},
+      {"renaming it last", {.call = "rename data/config.cfg.new data/config.cfg", .from = 2, .error = EACCES}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    std::map<std::string, std::string> files;
+    {
+      ConfigScreenRun screen([](const ExperimentFolder& folder) {
+        folder.saveConfiguration();
+        folder.write("tfiles/002.tfl", "1\t-\t-\t-\t-\n1\tfalse\t1\t1\t999\n");
+        folder.remove("tfiles/001.tfl");
+        for (const char* number : {"001", "002", "003"})
+          folder.write(std::string("archive/P9/") + number + ".tfl", "1\t-\t-\t-\t-\n1\tfalse\t2\t2\t999\n");
+      });
+      ASSERT_EQ(screen.task.currentState, State::ConfigScreen);
+      screen.retype(screen.task.inputFieldIdCode, "P9");
+      RecordedFileCalls calls;
+      calls.failure = c.failure;
+      EXPECT_THROW(screen.escape(), fl::Error);
+      EXPECT_FALSE(screen.run.host.exitCode);
+      files = setUpFiles(screen.run.folder);
+    }
+    TaskRun next;
+    for (const auto& [path, content] : files) next.folder.write(path, content);
+    EXPECT_EQ(next.start().currentState, State::ConfigScreen);
+  }
 }
 
 // Correcting a typo never pauses the configuration screen: Backspace only

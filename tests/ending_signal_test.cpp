@@ -8,9 +8,38 @@
 #include <csignal>
 
 #include "ApplicationMain.h"
+#include "DocumentClass.h"
+#include "fl/Application.h"
 #include "fl/Error.h"
 #include "fl/Process.h"
+#include "support/RecordedFileCalls.h"
 #include "support/TaskHarness.h"
+
+namespace {
+
+// From the power screen through the finger check into the first trial, where
+// a wrong press writes its data line and leaves the trial waiting.
+void pressWrongInTheFirstTrial(fl::TestHost& host) {
+  Main& task = *ApplicationMain::document();
+  auto wait = [&] {
+    host.advance(10);
+    host.frame();
+  };
+  auto press = [&](int keyCode) {
+    host.key(keyCode);
+    wait();
+  };
+  wait();
+  press(fl::Keyboard::ENTER);
+  press(fl::Keyboard::ENTER);
+  for (int button = 1; button <= 4; ++button) press(kButtonKey[button]);
+  press(fl::Keyboard::SPACE);
+  for (int frame = 0; frame < 1000 && task.currentState != State::StimulusWait; ++frame) wait();
+  ASSERT_EQ(task.currentState, State::StimulusWait);
+  press(kButtonKey[2]);
+}
+
+}  // namespace
 
 TEST(EndingSignal, APendingOneEndsTheProgramWithTheLineOfWhatItInterruptedInsteadOfTheBox) {
   const struct {
@@ -49,5 +78,54 @@ TEST(EndingSignal, APendingOneEndsTheProgramWithTheLineOfWhatItInterruptedInstea
     EXPECT_THAT(errors, testing::EndsWith(c.errors)) << c.when;
     EXPECT_EQ(errors.find("Ended by"), errors.rfind("Ended by")) << c.when << ": one line";
     EXPECT_THAT(run.host.messageBoxes, testing::IsEmpty()) << c.when;
+  }
+}
+
+// However the event loop ends once a session has started, the session's data
+// file and data/bt.dat are forced to disk after its last line: a signal that
+// ends the loop, one that is pending when an error ended it, a closed window.
+// Before the session starts there is nothing of it to force.
+TEST(EndingSignal, TheSessionsFilesAreForcedToDiskAfterItsLastLine) {
+  enum class End { Signal, PendingSignalAtAnError, ClosedWindow };
+  const struct {
+    const char* when;
+    bool inATrial;  // else on the power screen
+    End end;
+    int status;
+  } cases[] = {
+      {"a signal during a trial", true, End::Signal, 128 + SIGTERM},
+      {"a signal pending at an error during a trial", true, End::PendingSignalAtAnError, 128 + SIGINT},
+      {"a closed window during a trial", true, End::ClosedWindow, 0},
+      {"a signal on the power screen", false, End::Signal, 128 + SIGTERM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    TaskRun run;
+    run.folder.saveConfigurationAfterFirstSession();
+    RecordedFileCalls calls;
+    run.host.onRun = [&](fl::Application& app) {
+      if (c.inATrial) pressWrongInTheFirstTrial(run.host);
+      if (c.end == End::PendingSignalAtAnError) {
+        run.host.pendingSignal = SIGINT;
+        throw fl::Error("a failure");
+      }
+      if (c.end == End::ClosedWindow) return 0;
+      app.setEndingSignal(SIGTERM);
+      return 128 + SIGTERM;
+    };
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int status = fl::runProcess(run.host, {}, ApplicationMain::main);
+    std::string errors = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, c.status) << errors;
+    auto lastLine = std::find(calls.calls.rbegin(), calls.calls.rend(), "write data/002.dat");
+    std::vector<std::string> after(calls.calls.rbegin(), lastLine);
+    if (c.inATrial) {
+      ASSERT_NE(lastLine, calls.calls.rend()) << "no data line was written";
+      EXPECT_THAT(after, testing::UnorderedElementsAre("sync data/002.dat", "sync data/bt.dat"));
+    } else {
+      EXPECT_EQ(calls.count("sync data/002.dat") + calls.count("sync data/bt.dat"), 0);
+    }
   }
 }

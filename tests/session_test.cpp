@@ -11,6 +11,7 @@
 #include "Conversions.h"
 #include "Main.h"
 #include "fl/Keyboard.h"
+#include "support/RecordedFileCalls.h"
 #include "support/TaskHarness.h"
 
 namespace {
@@ -449,5 +450,70 @@ TEST(Session, EveryTrialShowsItsOwnRowsPictureAfterAStall) {
     auto lines = p.dataLines();
     ASSERT_EQ(lines.size(), 3u);
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ("img/" + lines[i][7] + ".svg", shown[i]) << "Stimulus";
+  }
+}
+
+// What a block wrote reaches the disk as its rest begins, and what the
+// session wrote as its closing screen shows; never while trials run, since
+// forcing a file to disk takes milliseconds. Blocks end in each way: a rapid
+// block at its separator row, a learning block early, a timed block at its
+// separator row, and the last block at the end of the table, rapid (its rest
+// and the chart follow) or timed (the closing screen follows at once).
+TEST(Session, ItsFilesReachTheDiskAtEachRestAndAtItsEndButNeverDuringATrial) {
+  std::string timedRows;
+  for (int row = 0; row < 5; ++row) timedRows += "0\tfalse\t1\t1\t0.5\n";
+  const std::string opening = "1\t-\t-\t-\t-\n";
+  using Moment = std::pair<State, int>;  // the state and the block when a file was forced to disk
+  const struct {
+    const char* name;
+    std::string trials;
+    std::vector<bool> timed;  // per block
+    std::vector<Moment> syncs;
+  } cases[] = {
+      {"ending with a rapid block",
+       opening + keptRows("1") + kSeparator + learningRowsEndingEarly() + kSeparator + timedRows + kSeparator +
+           keptRows("2"),
+       {false, false, true, false},
+       {{State::Rest, 1}, {State::Rest, 2}, {State::Rest, 3}, {State::Rest, 4}, {State::Exiting, 4}}},
+      {"ending with a timed block", opening + keptRows("1") + kSeparator + timedRows, {false, true},
+       {{State::Rest, 1}, {State::Exiting, 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Participant p(c.trials, [](const ExperimentFolder& folder) { folder.write("debug.txt", ""); });
+    Main& task = p.task;
+    RecordedFileCalls calls;
+    std::map<std::string, std::vector<Moment>> syncs;
+    calls.onCall = [&](const std::string& call) {
+      if (call == "sync data/001.dat" || call == "sync data/bt.dat")
+        syncs[call].push_back({task.currentState, task.block});
+    };
+    p.startSession();
+    for (size_t block = 0; block < c.timed.size(); ++block) {
+      SCOPED_TRACE(block + 1);
+      p.beginBlock();
+      if (!c.timed[block]) {
+        p.answerEveryTrialUntilTheRest();
+        continue;
+      }
+      for (int second = 0; second < 60 && task.currentState != State::Rest && task.currentState != State::Exiting;
+           ++second)
+        p.wait(1000);
+    }
+    if (task.currentState == State::Rest) {  // the last rest, then the chart
+      p.wait(100);
+      p.press(fl::Keyboard::SPACE);
+      p.press(fl::Keyboard::SPACE);
+    }
+    ASSERT_EQ(task.currentState, State::Exiting);
+    p.wait(3100);
+    EXPECT_EQ(p.run.host.exitCode, 0);
+    EXPECT_EQ(syncs["sync data/001.dat"], c.syncs);
+    EXPECT_EQ(syncs["sync data/bt.dat"], c.syncs);
+    // Where the last of `call` lies among the calls, counted from 1 (0: none).
+    auto lastOf = [&](const std::string& call) {
+      return calls.calls.rend() - std::find(calls.calls.rbegin(), calls.calls.rend(), call);
+    };
+    EXPECT_LT(lastOf("write data/001.dat"), lastOf("sync data/001.dat")) << "the last data line was forced to disk";
   }
 }

@@ -3,7 +3,6 @@
 // and archived trial files in place and ends the program; the values take
 // effect at the next start.
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <utility>
 
@@ -22,8 +21,6 @@
 #include "fl/WrapText.h"
 
 namespace {
-
-const std::string kNewConfigPath = "data/config.cfg.new";
 
 // The screen's instruction text: why it opened and what to do, then eight
 // lines that name the input fields from top to bottom.
@@ -47,6 +44,9 @@ std::string problemOpening(const std::string& problem, const fl::TextFormat& for
   };
   return fl::wrapText(problem + "\nEnter configuration information and press ESC to exit", fits);
 }
+
+// What a field's text is saved as: the value that start-up will read from it.
+std::string savedValue(const fl::TextField& field) { return trimSpaces(field.text()); }
 
 int lineCount(const std::string& text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -198,27 +198,28 @@ void Main::layOutConfigScreenOpening() {
   if (format.size != fieldFormat.size) configScreenOpeningFormat = fl::TextFormat(std::nullopt, format.size);
 }
 
-// The configuration is saved last, marked checked, so that a save that fails
-// midway (a full disk) leaves the screen to open again at the next start.
+// The pictures and trial files are copied for the values saved. The
+// configuration is marked unsaved before anything is copied and saved last,
+// so that a save that fails at any point (a full disk) brings the screen back
+// at the next start, also where a missing tfiles/001.tfl opened it while
+// Checked said Y: otherwise the new participant's trial files could run with
+// the old participant's configuration.
 void Main::configScreenKey(int keyCode) {
   if (keyCode != fl::Keyboard::ESCAPE) return;
-  copyHandPictures(inputFieldHand->text());
-  copyArchivedTrialFiles(inputFieldIdCode->text());
-  rewriteConfig();
+  rewriteConfig("N");
+  copyHandPictures(savedValue(*inputFieldHand));
+  copyArchivedTrialFiles(savedValue(*inputFieldIdCode));
+  rewriteConfig("Y");
   fl::Mouse::hide();
   fl::System::exit(0);
 }
 
-// The typed texts, exactly as typed, with Checked "Y". The new file is written
-// beside the old one and renamed over it, so that a failed write leaves the
-// old configuration whole, and no part-written new file behind.
-void Main::rewriteConfig() {
+// The typed values as start-up will read them, with `checked` as Checked,
+// replacing the file whole.
+void Main::rewriteConfig(const std::string& checked) {
   configFile.close();
   std::vector<std::string> values;
   for (const ConfigColumn& column : configColumns())
-    values.push_back(column.input ? (this->*column.input)->text() : "Y");
-  writeWholeFile(configFile, kNewConfigPath, {kConfigHeaderLine, listed(values, "\t")});
-  std::error_code error;
-  std::filesystem::rename(kNewConfigPath, kConfigPath, error);
-  if (error) throw fl::Error("cannot rename " + kNewConfigPath + " to " + kConfigPath + ": " + error.message());
+    values.push_back(column.input ? savedValue(*(this->*column.input)) : checked);
+  fl::FileSystem::writeFile(kConfigPath, kConfigHeaderLine + listed(values, "\t"));
 }

@@ -4,7 +4,6 @@
 #include "Conversions.h"
 #include "Main.h"
 #include "Messages.h"
-#include "TextFiles.h"
 #include "fl/FileSystem.h"
 #include "fl/Keyboard.h"
 #include "fl/Stage.h"
@@ -114,13 +113,13 @@ void Main::startSession() {
   checkFingerCheckSetup();
   takeOff(sessionMessageField);
   takeOff(subjectMessageField);
-  while (fl::FileSystem::exists("data/" + sessionStr + ".dat")) {
+  while (fl::FileSystem::exists(sessionDataPath())) {
     ++session;
     sessionStr = threeDigits(session);
   }
   parseTFile(sessionStr);
   checkTrialTable(sessionStr);
   takeCreditIncrement();
-  writeWholeFile(fout, "data/" + sessionStr + ".dat", {kDataFileHeader + currentDateTime() + "\n"});
+  fl::FileSystem::writeFile(sessionDataPath(), kDataFileHeader + currentDateTime() + "\n");
   currentState = State::Instructions;
 }

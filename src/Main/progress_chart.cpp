@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr char kBlockTimePath[] = "data/bt.dat";
 constexpr int kGap = 2;        // empty right part of a bar's slot
 constexpr int kAxisWidth = 5;  // also the height of a tick
 constexpr int kTickLength = 15;
@@ -113,8 +112,10 @@ void Main::closingFrame() {
   if (delayTransferTime == 0) delayTransferTime = now();
   if (!exitFlag && passedMoreThan(delayTransferTime, 1)) exitFlag = true;
   // A flag of its own, because delayTransferTime stays 0 while the clock reads 0.
+  // The session has ended: what it wrote goes to disk before the screen waits.
   if (!closeProgramScheduled) {
     closeProgramScheduled = true;
+    syncSessionFiles();
     fl::Timer::delay([this] { closeProgram(); }, kCloseDelay);
   }
 }

@@ -64,7 +64,7 @@ void Main::presentRapidTrial() {
 
 // The block ends on reaching a separator row or the end of the table; a
 // qualifying block appends its duration to the block-time file at once, as
-// a whole line.
+// a whole line, and the rest begins with the block's lines on disk.
 void Main::endRapidBlock() {
   restStartTime = now();
   blockDuration = now() - blockStartTime;
@@ -73,6 +73,7 @@ void Main::endRapidBlock() {
   blockTimeKept = blockTimeQualifies();
   if (blockTimeKept) blockTimeFile.appendLine(toText(blockDuration) + "\n");
   currentState = State::Rest;
+  syncSessionFiles();
 }
 
 // Only symbol blocks of rapid-response rows without assessment keep a block

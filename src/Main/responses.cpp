@@ -1,8 +1,10 @@
 // The response step: records a key press of a trial, has a response key
 // judged, appends the press's line to the session data file and tests the
-// accuracy criterion that can end a learning block early.
+// accuracy criterion that can end a learning block early. The session's
+// files are forced to disk only where nothing is timed (syncSessionFiles).
 #include "Conversions.h"
 #include "Main.h"
+#include "fl/FileSystem.h"
 
 namespace {
 
@@ -49,6 +51,15 @@ int Main::responseButton(int keyCode) const {
   return 0;
 }
 
+std::string Main::sessionDataPath() const { return "data/" + sessionStr + ".dat"; }
+
+// A file that is not there (removed by hand) holds nothing to force; the
+// next line written makes it anew.
+void Main::syncSessionFiles() {
+  for (const std::string& path : {sessionDataPath(), kBlockTimePath})
+    if (fl::FileSystem::exists(path)) fl::FileSystem::syncFile(path);
+}
+
 // Opens the session data file, appends the line of press `index` on `row`
 // whole or not at all and closes the file, so that the line reaches the
 // operating system before the next event.
@@ -60,7 +71,7 @@ void Main::appendDataLine(int row, size_t index) {
                 toText(tFile.onset.get(row)), toText(recOnset), toText(tFile.stimulus.get(row)), toText(target),
                 toText(responseNumber), toText(response.pressed.get(index)), toText(response.RT.get(index)),
                 toText(correct ? 1 : 0), toText(tally), toText(creditScore)});
-  fout = fl::TextStream::openAppend("data/" + sessionStr + ".dat");
+  fout = fl::TextStream::openAppend(sessionDataPath());
   fout.appendLine(line);
   fout.close();
 }
@@ -80,7 +91,8 @@ void Main::testAccuracyCriterion(int row) {
 // penalty flags are cleared too: a trial left waiting for its key would stop
 // the next block's loop, and a penalty left running would keep its frame on
 // screen and suppress the judgement of the next presses. No trial was
-// counted for a separator row.
+// counted for a separator row. The block's lines go to disk as the rest
+// begins.
 void Main::endBlockEarly() {
   takeOffHighlights();
   takeOff(svgStimulus);
@@ -93,4 +105,5 @@ void Main::endBlockEarly() {
   separatorCounted = false;
   blockTimeKept = false;
   currentState = State::Rest;
+  syncSessionFiles();
 }

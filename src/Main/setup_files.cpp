@@ -17,7 +17,6 @@
 namespace {
 
 const std::string kSettingsPath = "data/settings.cfg";
-const std::string kBlockTimePath = "data/bt.dat";
 const std::string kNicknamePath = "data/nick.dat";
 const std::string kKeyMapPath = "data/keymap.cfg";
 
@@ -96,14 +95,14 @@ const std::vector<Main::ConfigColumn>& Main::configColumns() {
 void Main::writeDefaultConfig() {
   std::error_code error;
   if (fl::FileSystem::exists(kConfigPath) && std::filesystem::file_size(kConfigPath, error) != 0) return;
-  writeWholeFile(configFile, kConfigPath, {kConfigHeaderLine, kConfigDefaultRow});
+  fl::FileSystem::writeFile(kConfigPath, kConfigHeaderLine + kConfigDefaultRow);
 }
 
 // Every line is read alike, the header included, so the last line's first
 // field gives the timed-response trial duration.
 void Main::readSettings() {
   if (!fl::FileSystem::exists(kSettingsPath)) {
-    writeWholeFile(settingsFile, kSettingsPath, {"timedResponseTrialDuration\n", toText(timedResponseTrialDuration)});
+    fl::FileSystem::writeFile(kSettingsPath, "timedResponseTrialDuration\n" + toText(timedResponseTrialDuration));
     return;
   }
   const double defaultDuration = timedResponseTrialDuration;
@@ -155,15 +154,12 @@ void Main::readConfig() {
   });
 }
 
-void Main::writeNickname() { writeWholeFile(nickFile, kNicknamePath, {toText(config.nickname)}); }
+void Main::writeNickname() { fl::FileSystem::writeFile(kNicknamePath, toText(config.nickname)); }
 
 // The key codes of the response buttons, from the key map's first row (later
 // rows are ignored); returns their number.
 int Main::readKeyMap() {
-  if (!fl::FileSystem::exists(kKeyMapPath)) {
-    fl::TextStream defaults;
-    writeWholeFile(defaults, kKeyMapPath, {kKeyMapDefault});
-  }
+  if (!fl::FileSystem::exists(kKeyMapPath)) fl::FileSystem::writeFile(kKeyMapPath, kKeyMapDefault);
   fl::TextStream keyMap = fl::TextStream::openRead(kKeyMapPath);
   std::optional<std::vector<std::string>> fields;
   readEachRow(keyMap, [&](const std::string& line) {

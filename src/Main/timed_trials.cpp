@@ -37,7 +37,8 @@ void Main::trialStartStep() {
   }
 }
 
-// A timed-response block keeps no block time.
+// A timed-response block keeps no block time; its lines go to disk as the
+// rest begins.
 void Main::endTimedBlock() {
   restStartTime = now();
   blockDuration = now() - blockStartTime;
@@ -45,6 +46,7 @@ void Main::endTimedBlock() {
   blockTimeKept = false;
   currentState = State::Rest;
   resetAccuracyWindow();
+  syncSessionFiles();
 }
 
 // The beeps are scheduled once and never cancelled: they sound even when the

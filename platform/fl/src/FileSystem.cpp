@@ -1,16 +1,62 @@
 #include "fl/FileSystem.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "fl/Error.h"
+#include "fl/FileCalls.h"
 
 namespace fl {
 
 namespace FileSystem {
+
+namespace {
+
+// The system's reason for the failed call that set errno, and the step that
+// failed.
+std::string reason(const std::string& step) { return std::string(std::strerror(errno)) + " (" + step + ")"; }
+
+// Forces the names in the folder of `path` to disk, so that a rename into it
+// lasts; unset when that worked, else why not.
+std::optional<std::string> syncFolderOf(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  std::string step = "forcing the folder " + folder + " to disk after the rename";
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return reason(step);
+  std::optional<std::string> failure;
+  if (FileCalls::current().syncFolder(folder, fd) != 0) failure = reason(step);
+  ::close(fd);
+  return failure;
+}
+
+// The steps of writeFile; unset when all of them worked, else why not. The
+// file beside `path` goes when a step before the rename fails.
+std::optional<std::string> replaceWhole(const std::string& path, std::string_view content) {
+  const std::string beside = path + ".new";
+  int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return reason("creating " + beside);
+  size_t written = 0;
+  std::optional<std::string> failure = writeAll(beside, fd, content, written);
+  if (!failure && FileCalls::current().syncData(beside, fd) != 0) failure = reason("forcing " + beside + " to disk");
+  if (::close(fd) != 0 && !failure) failure = reason("closing " + beside);
+  if (!failure && FileCalls::current().rename(beside, path) != 0)
+    failure = reason("renaming " + beside + " over it");
+  if (failure) {
+    std::remove(beside.c_str());
+    return failure;
+  }
+  return syncFolderOf(path);
+}
+
+}  // namespace
 
 bool exists(const std::string& path) {
   std::error_code error;
@@ -29,34 +75,29 @@ void deleteFile(const std::string& path) {
     throw Error("cannot delete " + path + ": " + (error ? error.message() : "no such file"));
 }
 
-// The copy is made beside the target and renamed over it, so that a copy
-// that fails (a full disk) leaves the target as it was, not cut short. The
-// bytes go through stdio, which keeps the system's reason for a failed write
-// (std::filesystem::copy_file reports a full disk as an input/output error).
+void writeFile(const std::string& path, std::string_view content) {
+  if (auto failure = replaceWhole(path, content)) throw Error("cannot write " + path + ": " + *failure);
+}
+
 void copyFile(const std::string& from, const std::string& to) {
-  const std::string partial = to + ".new";
-  auto fail = [&](int error) {
-    std::remove(partial.c_str());
-    throw Error("cannot copy " + from + " to " + to + ": " + std::strerror(error));
-  };
+  auto fail = [&](const std::string& why) { throw Error("cannot copy " + from + " to " + to + ": " + why); };
   std::unique_ptr<std::FILE, decltype(&std::fclose)> source(std::fopen(from.c_str(), "rb"), &std::fclose);
-  if (!source) fail(errno);
-  std::FILE* target = std::fopen(partial.c_str(), "wb");
-  if (!target) fail(errno);
+  if (!source) fail(std::strerror(errno));
+  std::string content;
   char buffer[1 << 16];
-  for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, source.get())) > 0;) {
-    if (std::fwrite(buffer, 1, count, target) != count) {
-      int error = errno;
-      std::fclose(target);
-      fail(error);
-    }
+  for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, source.get())) > 0;) content.append(buffer, count);
+  if (std::ferror(source.get())) fail(reason("reading " + from));
+  if (auto failure = replaceWhole(to, content)) fail(*failure);
+}
+
+void syncFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || FileCalls::current().syncData(path, fd) != 0) {
+    std::string why = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    throw Error("cannot force " + path + " to disk: " + why);
   }
-  if (std::ferror(source.get())) {
-    std::fclose(target);
-    fail(errno);
-  }
-  if (std::fclose(target) != 0) fail(errno);
-  if (std::rename(partial.c_str(), to.c_str()) != 0) fail(errno);
+  ::close(fd);
 }
 
 }  // namespace FileSystem

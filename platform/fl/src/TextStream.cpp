@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "fl/Error.h"
+#include "fl/FileCalls.h"
 
 namespace fl {
 
@@ -90,23 +91,13 @@ void TextStream::appendLine(std::string_view line) {
   struct stat before;
   if (fstat(fd, &before) != 0) fail("append a line to");
   std::string text = lineEndOwed() + std::string(line);
-  // A write that stops short (at the end of the disk's room) is followed by
-  // one for the rest, whose failure tells why.
   size_t done = 0;
-  ssize_t written = 0;
-  while (done < text.size()) {
-    written = ::write(fd, text.data() + done, text.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    done += static_cast<size_t>(written);
-  }
-  if (done == text.size()) {
+  auto failure = writeAll(path_, fd, text, done);
+  if (!failure) {
     wroteBefore_ = true;
     return;
   }
-  std::string what = written < 0 ? std::strerror(errno) : "no byte could be written";
-  if (done > 0)
-    what += " (the write stopped after " + std::to_string(done) + " of " + std::to_string(text.size()) + " bytes)";
+  std::string what = *failure;
   // Part of the line may be in the file: cut it back.
   if (::ftruncate(fd, before.st_size) != 0 && done > 0)
     what += "; part of the line is left in the file, as cutting it back failed: " + std::string(std::strerror(errno));

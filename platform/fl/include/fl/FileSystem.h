@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace fl {
 
@@ -10,9 +11,18 @@ namespace FileSystem {
 bool exists(const std::string& path);
 void createDirectory(const std::string& path);
 void deleteFile(const std::string& path);
-// Copies `from` over `to`, replacing it whole: a failed copy leaves `to` as
-// it was.
+// Replaces the file `path` whole with `content`, so that neither a failure
+// nor a power cut leaves it cut short or empty: the content is written beside
+// it (`path` + ".new"), forced to disk and renamed over it, and then the
+// folder is forced to disk, which makes the rename last. A write that fails
+// or stops short, or a failed rename, leaves `path` as it was and nothing
+// beside it; the error names `path` and the system's reason.
+void writeFile(const std::string& path, std::string_view content);
+// Copies `from` over `to`, replacing it as writeFile does.
 void copyFile(const std::string& from, const std::string& to);
+// Forces what was written to the file `path` to disk (its data and the size
+// that reading it needs).
+void syncFile(const std::string& path);
 }  // namespace FileSystem
 
 }  // namespace fl
