@@ -92,8 +92,11 @@ void ApplicationMain::main() {
 }
 
 // A copy that another one keeps out of the folder ends before it opens its
-// window or touches a file; a signal at its error box has its line.
+// window or touches a file; a signal at its error box has its line. A start
+// in this process again (as tests make) lets the earlier task go, so that
+// line never names a session of another start.
 void ApplicationMain::create(const nlohmann::json* config) {
+  taskObject.reset();
   fl::setSignalReport(endingSignalLine);
   lockExperimentFolder();
   fl::Application app;
