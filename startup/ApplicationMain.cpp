@@ -116,8 +116,11 @@ void ApplicationMain::main() {
 
 // A start in a folder that holds no experiment, or that another copy keeps
 // out of its folder, ends before it opens its window or touches a file; a
-// signal at its error box has its line.
+// signal at its error box has its line. A start in this process again (as
+// tests make) lets the earlier task go, so that line never names a session of
+// another start.
 void ApplicationMain::create(const nlohmann::json* config) {
+  taskObject.reset();
   fl::setSignalReport(endingSignalLine);
   ManifestResources::init(config);
   ManifestResources::requireExperiment();

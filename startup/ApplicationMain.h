@@ -20,7 +20,7 @@ class ApplicationMain {
   static void create(const nlohmann::json* config);
   static void start(fl::Stage& stage);
 
-  // The task object that start created (null before); it lives until the
-  // program ends.
+  // The task object that start created (null before, and again from the
+  // next create on); it lives until the program ends.
   static std::shared_ptr<DocumentClass> document();
 };

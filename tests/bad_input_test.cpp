@@ -285,36 +285,50 @@ TEST(DamagedConfiguration, TheProblemWrapsClearOfTheInputFieldsAndFitsTheScreen)
   }
 }
 
-// The opening's lines fill the widest column that the window allows: centred
-// and 10 pixels clear of the input fields on the left, as far from the right
-// edge; in a window too narrow for that, 240 pixels (or half the width within
-// the field's gutters, where that is less). Every line fits the column in the
-// opening's size, and none could have taken the first word of the line after
-// it in the same paragraph.
+// The opening's lines use the width that the window leaves them beside the
+// input fields: as drawn, each lies right of every input field and within
+// the window, and a line that is not the last of its paragraph could not
+// have taken the first word of the next line without coming within an em
+// (the opening's size) of the input fields or of the window's right edge. A
+// window too narrow to keep them clear of the fields still holds them whole.
 TEST(DamagedConfiguration, TheProblemFillsTheWidestColumnThatTheWindowAllows) {
   const struct {
     int width;
     int height;
-  } windows[] = {{1920, 1080}, {1024, 768}, {512, 384}};
-  for (const auto& [width, height] : windows) {
+    bool roomBesideTheFields;
+  } windows[] = {{1920, 1080, true}, {1024, 768, true}, {800, 600, true}, {512, 384, false}};
+  for (const auto& [width, height, roomBesideTheFields] : windows) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     TaskRun run(width, height);
     Main& task = startWithALongProblem(run);
     ASSERT_TRUE(task.configProblem);
     EXPECT_EQ(shownProblem(task), *task.configProblem) << "broken at spaces only";
+    double fieldsEnd = 0;
+    for (const auto& child : task.children()) {
+      auto input = std::dynamic_pointer_cast<fl::TextField>(child);
+      if (input && input->type() == fl::TextFieldType::INPUT)
+        fieldsEnd = std::max(fieldsEnd, input->x() + input->width());
+    }
     const fl::TextField& field = *task.messageField;
     const fl::TextFormat format = field.formatAt(0);  // the opening's size
-    auto measure = [&](const std::string& text) { return fl::TextMeasure::current().width(text, format); };
-    const double inGutters = field.width() - 4;
-    const double clear = task.inputFieldIdCode->x() + task.inputFieldIdCode->width() + 10;
-    const double column = std::max(inGutters - 2 * clear, std::min(inGutters / 2, 240.0));
+    const double em = *format.size;
+    fl::TextLayout layout(field, fl::TextMeasure::current());
     std::vector<std::string> lines = openingLines(task);
     ASSERT_GE(lines.size(), 3u) << "the problem's lines and what to do";
     for (size_t i = 0; i < lines.size(); ++i) {
-      EXPECT_LE(measure(lines[i]), column) << lines[i];
+      const fl::TextLayout::Line& drawn = layout.lines()[i];
+      const double left = field.x() + drawn.left;
+      const double right = left + drawn.width;
+      EXPECT_GE(left, 0) << lines[i];
+      EXPECT_LE(right, width) << lines[i];
+      if (!roomBesideTheFields) continue;
+      EXPECT_GT(left, fieldsEnd) << "an input field covers the start of: " << lines[i];
       if (i + 1 == lines.size() || kWhatToDo.starts_with(lines[i + 1])) continue;  // a paragraph ends
       std::string nextWord = lines[i + 1].substr(0, lines[i + 1].find(' '));
-      EXPECT_GT(measure(lines[i] + " " + nextWord), column) << "\"" << nextWord << "\" fits after: " << lines[i];
+      const double longer = fl::TextMeasure::current().width(lines[i] + " " + nextWord, format);
+      const double middle = (left + right) / 2;
+      EXPECT_TRUE(middle - longer / 2 < fieldsEnd + em || middle + longer / 2 > width - em)
+          << "\"" << nextWord << "\" fits after: " << lines[i];
     }
   }
 }
@@ -604,6 +618,33 @@ std::string randomBytes(size_t count) {
   return bytes;
 }
 
+// Whether `drawn` lies within a window of `width` x `height` pixels.
+bool drawnWithin(const fl::Rectangle& drawn, int width, int height) {
+  return drawn.x >= 0 && drawn.y >= 0 && drawn.x + drawn.width <= width && drawn.y + drawn.height <= height;
+}
+
+// From the finger check's first frame, right-handed on the default key map,
+// through the countdown to the first trial's picture: where each response
+// box and then the picture were drawn, by name; none for one not shown.
+std::vector<std::pair<std::string, std::optional<fl::Rectangle>>> drawnToTheFirstPicture(TaskRun& run) {
+  Main& task = run.task();
+  std::vector<std::pair<std::string, std::optional<fl::Rectangle>>> drawn;
+  auto note = [&](const std::string& name, const std::shared_ptr<fl::DisplayObject>& object) {
+    drawn.emplace_back(name, isShown(task, object) ? object->boundsInParent() : std::nullopt);
+  };
+  run.host.frame();
+  for (int button = 1; button <= 4; ++button) note("box " + std::to_string(button), task.box.get(button));
+  for (int button = 1; button <= 4; ++button) run.host.key(kButtonKey[button]);
+  run.host.frame();
+  run.host.key(fl::Keyboard::SPACE);
+  run.host.advance(3000);
+  run.host.frame();
+  run.host.advance(301);
+  run.host.frame();
+  note("the picture", task.svgStimulus);
+  return drawn;
+}
+
 }  // namespace
 
 // A size that is no positive number, or one that cannot lay out the task in
@@ -616,7 +657,7 @@ TEST(DisplaySize, ASizeThatCannotLayOutTheTaskNeverStartsASession) {
     const char* height;
   } cases[] = {{"29.3", "0"},    {"29.3", "-16.7"}, {"29.3", "NaN"},   {"29.3", "1e999"}, {"0", "16.7"},
                {"-0", "16.7"},   {"0.293", "16.7"}, {"1e-320", "16.7"}, {"2930", "16.7"}, {"1e300", "16.7"},
-               {"29.3", "0.167"}, {"29.3", "1e-320"}, {"29.3", "1670"}};
+               {"29.3", "0.167"}, {"29.3", "1e-320"}, {"29.3", "1670"}, {"1e-300", "1e-300"}};
   for (const auto& [width, height] : cases) {
     SCOPED_TRACE(std::string(width) + " x " + height);
     TaskRun run;
@@ -634,39 +675,79 @@ TEST(DisplaySize, ASizeThatCannotLayOutTheTaskNeverStartsASession) {
   }
 }
 
-// Sizes of 1e-300 cm give scales beyond the Int range: the layout takes the
-// nearest bound, and the sums on it wrap around instead of overflowing.
-// Start-up sends such sizes to the configuration screen; driven on all the
-// same, the session's sums on them still wrap.
-TEST(DisplaySize, TinySizesLayOutWithWrappingIntSums) {
-  TaskRun run;
-  testing::internal::CaptureStderr();
-  Main& task = startPrepared(run, [](const ExperimentFolder& f) {
-    f.write("data/config.cfg", configRow("1e-300", "1e-300"));
-    f.write("tfiles/001.tfl", "1\t2\t-\t-\t-\n1\tfalse\t1\t2\t999\n");
-  });
-  testing::internal::GetCapturedStderr();
-  EXPECT_EQ(task.boxY, INT_MAX);
-  EXPECT_EQ(task.stimWidth, INT_MAX);
-  ASSERT_EQ(task.currentState, State::ConfigScreen);
-  task.currentState = State::PowerScreen;
-  startSession(run);
-  run.host.frame();
-  ASSERT_EQ(task.currentState, State::Instructions);
-  EXPECT_EQ(task.creditScoreField->y(), -2) << "INT_MAX + INT_MAX";
-  for (int button = 1; button <= 4; ++button) run.host.key(kButtonKey[button]);
-  run.host.frame();
-  run.host.key(fl::Keyboard::SPACE);
-  run.host.advance(3000);
-  run.host.frame();
-  run.host.advance(301);
-  run.host.frame();
-  ASSERT_EQ(task.currentState, State::StimulusWait);
-  run.host.key(kButtonKey[1]);
-  run.host.frame();
-  const auto& frame = task.errorBox->graphics().commands();
-  ASSERT_EQ(frame.size(), 1u);
-  EXPECT_EQ(frame[0].rect.width, INT_MIN + 9) << "INT_MAX + 10";
+// A size runs a session only where the 5 cm picture and the row of 1 cm
+// response boxes, 3 cm below the middle, lie within the window: a height
+// typed "7" for "17" would put the boxes below the window's lower edge, and
+// in a window more than twice as wide as high a width can make the square
+// picture taller than the window while the row of boxes still fits its
+// width. Such a size opens the configuration screen, which names it; a size
+// that runs shows the boxes in the finger check and the picture in the first
+// trial, both within the window.
+TEST(DisplaySize, ASizeRunsASessionOnlyWhereThePictureAndTheBoxesLieWithinTheWindow) {
+  const struct {
+    const char* what;
+    int width, height;  // the window's
+    const char* widthCM;
+    const char* heightCM;
+    std::optional<std::string> named;  // the size that the screen names; none for one that runs
+  } cases[] = {
+      {"the sample's sizes", 1920, 1080, "29.3", "16.7", std::nullopt},
+      {"a height typed 7 for 17", 1920, 1080, "29.3", "7", "the display height (HtCM) \"7\""},
+      {"a height that leaves the boxes just inside", 1920, 1080, "29.3", "8.5", std::nullopt},
+      {"a width whose picture is higher than a wide window", 2560, 1080, "11", "16.7",
+       "the display width (WtCM) \"11\""},
+      {"a width typed 11 for 81 in an ultrawide window", 3440, 1440, "11", "33.5", "the display width (WtCM) \"11\""},
+      {"a width whose picture just fits a wide window", 2560, 1080, "12.5", "16.7", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.width) + " x " + std::to_string(c.height));
+    TaskRun run(c.width, c.height);
+    testing::internal::CaptureStderr();
+    Main& task = startPrepared(run, [&](const ExperimentFolder& f) {
+      f.write("data/config.cfg", configRow(c.widthCM, c.heightCM));
+    });
+    std::string errors = testing::internal::GetCapturedStderr();
+    startSession(run);
+    if (c.named) {
+      EXPECT_EQ(task.currentState, State::ConfigScreen);
+      EXPECT_TRUE(shownProblem(task).starts_with("data/config.cfg: " + *c.named + " ")) << shownProblem(task);
+      EXPECT_TRUE(errors.starts_with(shownProblem(task) + "; ")) << errors;
+      EXPECT_FALSE(run.folder.exists("data/001.dat"));
+    } else {
+      EXPECT_EQ(errors, "");
+      for (const auto& [object, drawn] : drawnToTheFirstPicture(run))
+        EXPECT_TRUE(drawn && drawnWithin(*drawn, c.width, c.height)) << object;
+    }
+  }
+}
+
+// Sizes of 1e-300 cm (or a denormal 1e-320) give scales beyond the Int
+// range, which start-up's layout meets before it finds the sizes wrong: the
+// layout takes the nearest bound instead of overflowing, and the
+// configuration screen opens and draws its frames, naming both sizes and
+// showing them in their fields for correction.
+TEST(DisplaySize, TinySizesLayOutAtTheIntBoundsAndOpenTheConfigurationScreen) {
+  for (const char* size : {"1e-300", "1e-320"}) {
+    SCOPED_TRACE(size);
+    TaskRun run;
+    testing::internal::CaptureStderr();
+    Main& task =
+        startPrepared(run, [&](const ExperimentFolder& f) { f.write("data/config.cfg", configRow(size, size)); });
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(task.boxY, INT_MAX);
+    EXPECT_EQ(task.stimWidth, INT_MAX);
+    run.host.frame();
+    run.host.frame();
+    ASSERT_EQ(task.currentState, State::ConfigScreen);
+    const std::string named = "the display width (WtCM) \"" + std::string(size) + "\" cannot lay out";
+    const std::string alsoNamed = "; the display height (HtCM) \"" + std::string(size) + "\" cannot lay out";
+    EXPECT_TRUE(shownProblem(task).starts_with("data/config.cfg: " + named)) << shownProblem(task);
+    EXPECT_TRUE(holds(shownProblem(task), alsoNamed)) << shownProblem(task);
+    EXPECT_TRUE(errors.starts_with(shownProblem(task) + "; ")) << errors;
+    EXPECT_TRUE(isShown(task, task.inputFieldDisplayWidth));
+    EXPECT_EQ(parseNumber(task.inputFieldDisplayWidth->text()), parseNumber(size));
+    EXPECT_EQ(parseNumber(task.inputFieldDisplayHeight->text()), parseNumber(size));
+  }
 }
 
 // Set-up files that would make a session impossible, or run junk trials, are

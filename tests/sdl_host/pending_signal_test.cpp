@@ -14,6 +14,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <SDL_events.h>
 
 #include "SdlHost.h"
 #include "TerminationSignals.h"
@@ -78,13 +81,20 @@ class BoxlessSdlHost : public fl::SdlHost {
   }
 };
 
-enum class Raised { InTheFailingFrame, AfterTheLoop, InAFrameThatEndsTheLoop };
+// Where the program meets the termination signals that it raises.
+enum class Raised {
+  InTheFailingFrame,        // its first frame step raises them, then fails
+  AfterTheLoop,             // that step fails; they come once the loop has ended with the error
+  InAFrameThatEndsTheLoop,  // that step raises them, and the loop ends with the first
+  AsTheProgramExits,        // that step raises them, then ends the program (System::exit)
+  AfterTheWindowCloses,     // that step queues the window's close, then raises them
+};
 
-// The program on the SDL host: its first frame step raises `signal` where
-// `raised` says and, unless the loop is to end with the signal, fails.
-// Start-up's part is played as the program's does: the line that the loop's
-// ending signal gives. Returns the process entry's status.
-int runProgram(Raised raised, int signal) {
+// The program on the SDL host, whose first frame step meets `signals`, in
+// their order, where `raised` says. Start-up's part is played as the
+// program's does: the line that the loop's ending signal gives. Returns the
+// process entry's status.
+int runProgram(Raised raised, const std::vector<int>& signals) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   BoxlessSdlHost host;
@@ -95,17 +105,26 @@ int runProgram(Raised raised, int signal) {
     attributes.height = 100;
     attributes.context.emplace().hardware = false;
     application.createWindow(attributes);
+    auto raiseAll = [&] {
+      for (int signal : signals) raise(signal);
+    };
     auto busy = std::make_shared<fl::Sprite>();
     application.window()->stage().addChild(busy);
     busy->addEventListener(fl::Event::ENTER_FRAME, [&](fl::Event&) {
-      if (raised != Raised::AfterTheLoop) raise(signal);
-      if (raised != Raised::InAFrameThatEndsTheLoop) throw fl::Error("a long draw failed");
+      if (raised == Raised::AfterTheWindowCloses) {
+        SDL_Event close{};
+        close.type = SDL_QUIT;
+        SDL_PushEvent(&close);
+      }
+      if (raised != Raised::AfterTheLoop) raiseAll();
+      if (raised == Raised::AsTheProgramExits) fl::System::exit(0);
+      if (raised == Raised::InTheFailingFrame || raised == Raised::AfterTheLoop) throw fl::Error("a long draw failed");
     });
     int code = 0;
     try {
       code = application.exec();
     } catch (const fl::Error&) {
-      if (raised == Raised::AfterTheLoop) raise(signal);
+      if (raised == Raised::AfterTheLoop) raiseAll();
       throw;
     }
     if (auto ending = application.endingSignal()) std::fputs(fl::signalReport(*ending).c_str(), stderr);
@@ -126,7 +145,7 @@ TEST(PendingSignal, ASignalBeforeTheErrorBoxEndsTheProgramOnceTheErrorIsReported
       {"after the loop ended with the error", Raised::AfterTheLoop, SIGHUP},
   };
   for (const auto& c : cases) {
-    Outcome outcome = runAsProgram([&] { return runProgram(c.raised, c.signal); });
+    Outcome outcome = runAsProgram([&] { return runProgram(c.raised, {c.signal}); });
     EXPECT_TRUE(exitedWith(outcome.status, 128 + c.signal)) << c.when << ": status " << outcome.status;
     EXPECT_EQ(from(outcome.errors, "Error: "), "Error: a long draw failed\n" + endingLine(c.signal))
         << c.when << ": " << outcome.errors;
@@ -135,7 +154,7 @@ TEST(PendingSignal, ASignalBeforeTheErrorBoxEndsTheProgramOnceTheErrorIsReported
 
 // The loop that a signal ends tells it once, as before.
 TEST(PendingSignal, ASignalThatEndsTheLoopIsToldOnce) {
-  Outcome outcome = runAsProgram([] { return runProgram(Raised::InAFrameThatEndsTheLoop, SIGTERM); });
+  Outcome outcome = runAsProgram([] { return runProgram(Raised::InAFrameThatEndsTheLoop, {SIGTERM}); });
   EXPECT_TRUE(exitedWith(outcome.status, 128 + SIGTERM)) << outcome.status;
   EXPECT_EQ(from(outcome.errors, "ended by"), endingLine(SIGTERM)) << outcome.errors;
 }
@@ -151,4 +170,44 @@ TEST(PendingSignal, ASignalKeptBeforeTheBoxEndsTheProgramAsTheBoxBegins) {
   });
   EXPECT_TRUE(exitedWith(outcome.status, 128 + SIGTERM)) << outcome.status;
   EXPECT_EQ(outcome.errors, endingLine(SIGTERM));
+}
+
+// Of two signals that come while the program is busy, Ctrl+C and then a
+// kill, the first is the one that ends the program, wherever the two meet it.
+TEST(PendingSignal, OfTwoSignalsTheFirstEndsTheProgram) {
+  const struct {
+    const char* when;
+    Raised raised;
+    bool failed;  // the error comes before the signal's line
+  } cases[] = {
+      {"during the frame step that fails", Raised::InTheFailingFrame, true},
+      {"after the loop ended with the error", Raised::AfterTheLoop, true},
+      {"during a frame step, ending the loop", Raised::InAFrameThatEndsTheLoop, false},
+  };
+  for (const auto& c : cases) {
+    Outcome outcome = runAsProgram([&] { return runProgram(c.raised, {SIGINT, SIGTERM}); });
+    EXPECT_TRUE(exitedWith(outcome.status, 128 + SIGINT)) << c.when << ": status " << outcome.status;
+    std::string error = c.failed ? "Error: a long draw failed\n" : "";
+    EXPECT_EQ(from(outcome.errors, c.failed ? "Error: " : "ended by"), error + endingLine(SIGINT))
+        << c.when << ": " << outcome.errors;
+  }
+}
+
+// A signal that comes as the loop ends by itself (the program exits, or its
+// window's close was waiting) is not lost with the loop: it ends the program
+// with its line and status.
+TEST(PendingSignal, ASignalAsTheLoopEndsByItselfEndsTheProgram) {
+  const struct {
+    const char* when;
+    Raised raised;
+    int signal;
+  } cases[] = {
+      {"as the program exits", Raised::AsTheProgramExits, SIGTERM},
+      {"after the window's close", Raised::AfterTheWindowCloses, SIGINT},
+  };
+  for (const auto& c : cases) {
+    Outcome outcome = runAsProgram([&] { return runProgram(c.raised, {c.signal}); });
+    EXPECT_TRUE(exitedWith(outcome.status, 128 + c.signal)) << c.when << ": status " << outcome.status;
+    EXPECT_EQ(from(outcome.errors, "ended by"), endingLine(c.signal)) << c.when << ": " << outcome.errors;
+  }
 }
