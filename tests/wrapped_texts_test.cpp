@@ -10,7 +10,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -32,23 +31,25 @@ struct Window {
 const Window kWindows[] = {{800, 600}, {1024, 768}, {1280, 1024}};
 const char* const kLanguages[] = {"EN", "NL", "FR"};
 
+// Five trial rows of phase `phase` with the stimuli `first` to `first` + 3,
+// then `first` again, and `onset`.
+std::string trialRows(const std::string& phase, const std::string& assessment, int first, const std::string& onset) {
+  std::string rows;
+  for (int k : {0, 1, 2, 3, 0})
+    rows += phase + "\t" + assessment + "\t" + std::to_string(first + k) + "\t" + std::to_string(1 + k) + "\t" +
+            onset + "\n";
+  return rows;
+}
 // Six blocks of five trials, one for each phase text: rapid-response hands,
 // timed hands, rapid symbols, a learning block, then timed symbols with a
 // credit of 5 (its separator's phase "-", where the learning block's early
 // end goes on) and without credit. Timed pictures come at 1 s.
-const char kTrials[] =
-    "1\t-\t-\t-\t-\n"
-    "1\tfalse\t1001\t1\t999\n1\tfalse\t1002\t2\t999\n1\tfalse\t1003\t3\t999\n1\tfalse\t1004\t4\t999\n1\tfalse\t1001\t1\t999\n"
-    "2\t-\t-\t-\t-\n"
-    "2\tfalse\t1001\t1\t1\n2\tfalse\t1002\t2\t1\n2\tfalse\t1003\t3\t1\n2\tfalse\t1004\t4\t1\n2\tfalse\t1001\t1\t1\n"
-    "3\t-\t-\t-\t-\n"
-    "3\tfalse\t1\t1\t999\n3\tfalse\t2\t2\t999\n3\tfalse\t3\t3\t999\n3\tfalse\t4\t4\t999\n3\tfalse\t1\t1\t999\n"
-    "4\t-\t-\t-\t-\n"
-    "4\ttrue\t1\t1\t999\n4\ttrue\t2\t2\t999\n4\ttrue\t3\t3\t999\n4\ttrue\t4\t4\t999\n4\ttrue\t1\t1\t999\n"
-    "-\t5\t-\t-\t-\n"
-    "5\tfalse\t1\t1\t1\n5\tfalse\t2\t2\t1\n5\tfalse\t3\t3\t1\n5\tfalse\t4\t4\t1\n5\tfalse\t1\t1\t1\n"
-    "6\t0\t-\t-\t-\n"
-    "6\tfalse\t1\t1\t1\n6\tfalse\t2\t2\t1\n6\tfalse\t3\t3\t1\n6\tfalse\t4\t4\t1\n6\tfalse\t1\t1\t1\n";
+const std::string kTrials = "1\t-\t-\t-\t-\n" + trialRows("1", "false", 1001, "999") +
+                            "2\t-\t-\t-\t-\n" + trialRows("2", "false", 1001, "1") +
+                            "3\t-\t-\t-\t-\n" + trialRows("3", "false", 1, "999") +
+                            "4\t-\t-\t-\t-\n" + trialRows("4", "true", 1, "999") +
+                            "-\t5\t-\t-\t-\n" + trialRows("5", "false", 1, "1") +
+                            "6\t0\t-\t-\t-\n" + trialRows("6", "false", 1, "1");
 // The separator row of each block above.
 constexpr int kRapidHands = 1;
 constexpr int kTimedHands = 7;
@@ -160,6 +161,21 @@ struct Screen {
   const char* hand = "R";
 };
 
+// The first trial of the timed block with credit, with `keyCode` pressed
+// `milliseconds` after its start.
+std::function<void(SampleSession&)> pressInTimedTrial(int milliseconds, int keyCode) {
+  return [=](SampleSession& s) {
+    s.timedTrial(milliseconds);
+    s.key(keyCode);
+  };
+}
+std::function<void(SampleSession&)> fingersAccepted(int fingers) {
+  return [=](SampleSession& s) { s.fingerCheck(fingers); };
+}
+std::function<void(SampleSession&)> phaseScreenOfBlock(int separator) {
+  return [=](SampleSession& s) { s.phaseScreen(separator); };
+}
+
 const Screen kScreens[] = {
     {"power screen", [](SampleSession&) {}, text(&L::powerScreen)},
     {"volume test", [](SampleSession& s) { s.key(fl::Keyboard::ENTER); }, text(&L::setVolumeInitial)},
@@ -169,42 +185,29 @@ const Screen kScreens[] = {
        s.key(fl::Keyboard::UP);
      },
      text(&L::setVolumeFinal)},
-    {"finger check, first finger", [](SampleSession& s) { s.fingerCheck(0); }, text(&L::pushIndexRight)},
-    {"finger check, second finger", [](SampleSession& s) { s.fingerCheck(1); }, text(&L::pushMiddleRight)},
-    {"finger check, third finger", [](SampleSession& s) { s.fingerCheck(2); }, text(&L::pushRingRight)},
-    {"finger check, fourth finger", [](SampleSession& s) { s.fingerCheck(3); }, text(&L::pushLittleRight)},
-    {"finger check of the left hand, first finger", [](SampleSession& s) { s.fingerCheck(0); }, text(&L::pushIndexLeft), "L"},
-    {"finger check of the left hand, fourth finger", [](SampleSession& s) { s.fingerCheck(3); }, text(&L::pushLittleLeft), "L"},
-    {"phase: rapid-response hands", [](SampleSession& s) { s.phaseScreen(kRapidHands); }, text(&L::instructionsRapidResponseHands)},
-    {"phase: timed hands", [](SampleSession& s) { s.phaseScreen(kTimedHands); }, text(&L::instructionsForcedResponseHands)},
-    {"phase: rapid-response symbols", [](SampleSession& s) { s.phaseScreen(kRapidSymbols); }, text(&L::instructionsRapidResponseSymbols)},
-    {"phase: timed symbols with credit", [](SampleSession& s) { s.phaseScreen(kTimedSymbolsWithCredit); }, text(&L::instructionsWithCredit)},
-    {"phase: timed symbols without credit", [](SampleSession& s) { s.phaseScreen(kTimedSymbolsWithoutCredit); }, text(&L::instructionsWithNoCredit)},
-    {"phase: learning block", [](SampleSession& s) { s.phaseScreen(kLearning); }, text(&L::instructionsLearningBlock)},
+    {"finger check, first finger", fingersAccepted(0), text(&L::pushIndexRight)},
+    {"finger check, second finger", fingersAccepted(1), text(&L::pushMiddleRight)},
+    {"finger check, third finger", fingersAccepted(2), text(&L::pushRingRight)},
+    {"finger check, fourth finger", fingersAccepted(3), text(&L::pushLittleRight)},
+    {"finger check of the left hand, first finger", fingersAccepted(0), text(&L::pushIndexLeft), "L"},
+    {"finger check of the left hand, fourth finger", fingersAccepted(3), text(&L::pushLittleLeft), "L"},
+    {"phase: rapid-response hands", phaseScreenOfBlock(kRapidHands), text(&L::instructionsRapidResponseHands)},
+    {"phase: timed hands", phaseScreenOfBlock(kTimedHands), text(&L::instructionsForcedResponseHands)},
+    {"phase: rapid-response symbols", phaseScreenOfBlock(kRapidSymbols), text(&L::instructionsRapidResponseSymbols)},
+    {"phase: timed symbols with credit", phaseScreenOfBlock(kTimedSymbolsWithCredit), text(&L::instructionsWithCredit)},
+    {"phase: timed symbols without credit", phaseScreenOfBlock(kTimedSymbolsWithoutCredit),
+     text(&L::instructionsWithNoCredit)},
+    {"phase: learning block", phaseScreenOfBlock(kLearning), text(&L::instructionsLearningBlock)},
     {"countdown",
      [](SampleSession& s) {
        s.phaseScreen(kRapidSymbols);
        s.key(fl::Keyboard::SPACE);
      },
      text(&L::getReady)},
-    {"too early",
-     [](SampleSession& s) {
-       s.timedTrial(500);
-       s.key(kButtonKey[1]);
-     },
-     text(&L::tooEarly)},
-    {"credit gained",
-     [](SampleSession& s) {
-       s.timedTrial(1200);
-       s.key(kButtonKey[1]);
-     },
+    {"too early", pressInTimedTrial(500, kButtonKey[1]), text(&L::tooEarly)},
+    {"credit gained", pressInTimedTrial(1200, kButtonKey[1]),
      [](const L& locale) { return "+5 " + *locale.creditPlural; }},
-    {"too late",
-     [](SampleSession& s) {
-       s.timedTrial(1600);
-       s.key(kButtonKey[1]);
-     },
-     text(&L::tooLate)},
+    {"too late", pressInTimedTrial(1600, kButtonKey[1]), text(&L::tooLate)},
     {"too late in the trial after a pause",
      [](SampleSession& s) {
        s.timedTrial(1600);
@@ -216,12 +219,7 @@ const Screen kScreens[] = {
        s.key(kButtonKey[1]);
      },
      text(&L::tooLate)},
-    {"pause over a picture",
-     [](SampleSession& s) {
-       s.timedTrial(1600);
-       s.key(fl::Keyboard::CAPS_LOCK);
-     },
-     text(&L::pausedMessage)},
+    {"pause over a picture", pressInTimedTrial(1600, fl::Keyboard::CAPS_LOCK), text(&L::pausedMessage)},
     {"rest between blocks", [](SampleSession& s) { s.rest(4, 999); }, text(&L::takeABreak)},
     {"rest between blocks with the times", [](SampleSession& s) { s.rest(4, 18.25); }, text(&L::showTimes)},
     {"rest with a new record", [](SampleSession& s) { s.rest(4, 999, true); }, text(&L::newRecordTime)},

@@ -50,7 +50,8 @@ TextLayout::TextLayout(const TextField& field, TextMeasure& measure) : field_(fi
 std::vector<TextSpan> TextLayout::wrapped(TextSpan line) const {
   if (!field_.wordWrap()) return {line};
   double room = field_.width() - 2 * kGutter;
-  return wrapLine(field_.text(), line, [&](size_t begin, size_t end) { return layOutLine(begin, end, 0).width <= room; });
+  auto fits = [&](size_t begin, size_t end) { return layOutLine(begin, end, 0).width <= room; };
+  return wrapLine(field_.text(), line, fits);
 }
 
 // Splits the line into runs of equal format and measures them.
