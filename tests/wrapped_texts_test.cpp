@@ -410,3 +410,39 @@ TEST(WrappedTexts, ATextAboveWhatMustStayClearGrowsUpWhenItWraps) {
     EXPECT_DOUBLE_EQ(wrapped.lastLineBottom, usual.lastLineBottom);
   }
 }
+
+// The first run's configuration screen: its usual opening keeps its one line
+// above the input fields where the window is wide enough for it, and
+// otherwise wraps, clear of them.
+TEST(WrappedTexts, TheFirstRunsOpeningFitsTheWindowClearOfTheInputFields) {
+  const std::string kUsualOpening = "No trial files found - enter configuration information and press ESC to exit";
+  for (Window window : {Window{800, 600}, Window{1024, 768}, Window{1280, 1024}, Window{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
+    TtfRunning ttf;
+    fl::TtfFonts fonts;
+    TaskRun run(window.width, window.height);
+    Main& task = run.start();
+    fl::TextMeasure::setCurrent(&fonts);
+    run.host.frame();
+    ASSERT_EQ(task.currentState, State::ConfigScreen);
+    const fl::TextField& field = *task.messageField;
+    const std::string& text = field.text();
+    const std::string opening = text.substr(0, text.find("\nUserID\n"));
+    if (fonts.width(kUsualOpening, field.defaultTextFormat()) <= field.width() - 4)
+      EXPECT_EQ(opening, kUsualOpening) << "as ever where it fits";
+    else
+      EXPECT_EQ(inOneLine(opening), kUsualOpening) << "broken at spaces only";
+    fl::TextLayout layout(field, fonts);
+    for (const auto& line : layout.lines()) {
+      if (line.begin >= opening.size()) break;
+      std::string shown = text.substr(line.begin, line.end - line.begin);
+      fl::Rectangle drawn{field.x() + line.left, field.y() + line.top, line.width, line.height};
+      EXPECT_GE(drawn.x, 0) << shown;
+      EXPECT_LE(drawn.x + drawn.width, window.width) << shown;
+      for (const auto& input : {task.inputFieldIdCode, task.inputFieldUserNickname, task.inputFieldAge,
+                                task.inputFieldSex, task.inputFieldHand, task.inputFieldDisplayHeight,
+                                task.inputFieldDisplayWidth, task.inputFieldLanguage})
+        EXPECT_FALSE(overlap(drawn, *input->boundsInParent())) << "an input field covers: " << shown;
+    }
+  }
+}
