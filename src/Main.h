@@ -330,6 +330,15 @@ class Main : public fl::Sprite {
   void showRowPicture();
   // The task's text formats: bold Arial of `size` in `color`, aligned by `align`.
   static fl::TextFormat boldArial(double size, uint32_t color, fl::TextFormatAlign align);
+  // Shows `text` in `field`, a field that wraps and is placed for its text's
+  // own lines: the lines that wrapping adds go above that place, so that the
+  // text ends where it would unwrapped, clear of what lies below it.
+  void setTextGrowingUp(fl::TextField& field, const std::string& text);
+  // The height of the lines that `field`'s wrapping adds to its text's own.
+  static double wrappedLinesHeight(const fl::TextField& field);
+  // The timing text (a pause, too early or late, credit gained) above the
+  // stimulus, growing up.
+  void showTimingText(const std::string& text);
 
   // Trial loops and responses (rapid_trials.cpp, timed_trials.cpp, responses.cpp).
   void presentRapidTrial();
@@ -371,6 +380,7 @@ class Main : public fl::Sprite {
   std::string configScreenOpening;
   std::optional<fl::TextFormat> configScreenOpeningFormat;
   void layOutConfigScreenOpening();
+  std::string powerScreenText() const;
   void stepVolume(bool up);
   void startSession();
   void checkFingerCheckSetup() const;

@@ -241,10 +241,10 @@ TEST(DamagedConfiguration, OpensTheConfigurationScreenThatNamesTheProblem) {
   }
 }
 
-// The problem is wider than the screen: it wraps within the message field,
-// which does not wrap by itself, so that no line of the screen's text runs
-// off either side, and the lines of the opening (the problem and what to
-// do), centred, stay clear of the input fields on the left. In every window
+// The problem is wider than the screen: it wraps within a column of the
+// message field, so that no line of the screen's text runs off either side,
+// and the lines of the opening (the problem and what to do), centred, stay
+// clear of the input fields on the left. In every window
 // from 800 x 600 up, with one problem or several, the opening and the eight
 // labels below it fit the field's height too: where they would not in the
 // field's size, the opening takes a smaller one.

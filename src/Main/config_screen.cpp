@@ -39,16 +39,11 @@ const std::string kFieldLabels =
 // The opening that names what is wrong with the configuration and says what
 // to do, in lines no wider than `lineWidth` in `format`.
 std::string problemOpening(const std::string& problem, const fl::TextFormat& format, double lineWidth) {
-  auto fits = [&](std::string_view line) {
-    return fl::TextMeasure::current().width(std::string(line), format) <= lineWidth;
-  };
-  return fl::wrapText(problem + "\nEnter configuration information and press ESC to exit", fits);
+  return fl::wrapText(problem + "\nEnter configuration information and press ESC to exit", format, lineWidth);
 }
 
 // What a field's text is saved as: the value that start-up will read from it.
 std::string savedValue(const fl::TextField& field) { return trimSpaces(field.text()); }
-
-int lineCount(const std::string& text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 void drawBar(fl::Sprite& bar, uint32_t color, double x, double y, double width, double height) {
   bar.graphics().beginFill(color, 1);

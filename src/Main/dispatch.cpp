@@ -74,7 +74,7 @@ void Main::everyFrame(fl::Event&) {
 // fixed "Paused" that the pause key wrote.
 void Main::pauseStep() {
   if (locale.pausedMessage && timingMessageField->text() != *locale.pausedMessage)
-    timingMessageField->setText(*locale.pausedMessage);
+    showTimingText(*locale.pausedMessage);
 }
 
 bool Main::isPauseKey(int keyCode) { return keyCode == fl::Keyboard::CAPS_LOCK || keyCode == fl::Keyboard::BACKSPACE; }
@@ -86,10 +86,10 @@ void Main::onKeyDown(fl::KeyboardEvent& event) {
     if (currentState != State::Paused) {
       resumeState = currentState;
       currentState = State::Paused;
-      timingMessageField->setText(kPauseKeyText);
+      showTimingText(kPauseKeyText);
     } else {
       currentState = resumeState;
-      timingMessageField->setText("");
+      showTimingText("");
     }
   }
   if (currentState == State::Paused) return;
@@ -120,7 +120,7 @@ void Main::onActivate(fl::Event&) {
 void Main::takeOffPauseText() {
   const std::string& shown = timingMessageField->text();
   if (shown == kPauseKeyText || (locale.pausedMessage && shown == *locale.pausedMessage))
-    timingMessageField->setText("");
+    showTimingText("");
 }
 
 void Main::closeProgram() { fl::System::exit(0); }

@@ -104,7 +104,7 @@ void Main::fingerCheckFrame() {
   messageField->setText(composeMessage(toText(locale.*hand.heading),
                                        {{"%currentBlock%", toText(block)}, {"%totalBlocks%", toText(totalBlocks)}}));
   if (const Finger* finger = expectedFinger(hand, buttonFlags))
-    fingerMessageField->setText(toText(locale.*finger->prompt));
+    setTextGrowingUp(*fingerMessageField, toText(locale.*finger->prompt));
   else
     completeFingerCheck();
 }
@@ -129,10 +129,12 @@ void Main::showFingerCheck() {
   addChild(fingers);
   fingerMessageField = std::make_shared<fl::TextField>();
   fingerMessageField->setDefaultTextFormat(*messageFormat);
+  fingerMessageField->setWordWrap(true);
   fingerMessageField->setText("");
   fingerMessageField->setWidth(W);
   fingerMessageField->setHeight(H * 0.1);
   fingerMessageField->setX((W - messageField->width()) * 0.5);
+  // Above the response boxes, which a prompt that wraps keeps clear by growing up.
   fingerMessageField->setY(addInt(boxY, -50));
   addChild(fingerMessageField);
 }

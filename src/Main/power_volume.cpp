@@ -1,6 +1,8 @@
 // The power screen and the volume test, the first two screens of a session.
 // Enter on the volume test starts the session: it takes the first free
 // session number, reads that session's trial file and creates its data file.
+#include <algorithm>
+
 #include "Conversions.h"
 #include "Main.h"
 #include "Messages.h"
@@ -8,6 +10,9 @@
 #include "fl/Keyboard.h"
 #include "fl/Stage.h"
 #include "fl/System.h"
+#include "fl/TextLayout.h"
+#include "fl/TextMeasure.h"
+#include "fl/WrapText.h"
 
 namespace {
 
@@ -22,6 +27,7 @@ constexpr int kSubjectLineMargin = 10;
 std::shared_ptr<fl::TextField> textField(const fl::TextFormat& format, const std::string& text) {
   auto field = std::make_shared<fl::TextField>();
   field->setDefaultTextFormat(format);
+  field->setWordWrap(true);
   field->setText(text);
   return field;
 }
@@ -40,24 +46,38 @@ void Main::powerScreenFrame() {
   sessionMessageFormat = std::make_shared<fl::TextFormat>(boldArial(60, 0x000000, fl::TextFormatAlign::CENTER));
   sessionMessageField = textField(*sessionMessageFormat, toText(locale.sessionMessage) + " " + dataFilesStr);
   sessionMessageField->setWidth(W);
-  sessionMessageField->setHeight(0.1 * H);
+  // As high as its lines where they need more than 0.1 H (the 60-pixel line
+  // in a 600-pixel window), so that none is cut at the bottom.
+  double linesHeight = fl::TextLayout(*sessionMessageField, fl::TextMeasure::current()).textHeight();
+  sessionMessageField->setHeight(std::max(0.1 * H, linesHeight + 2 * fl::TextLayout::kGutter));
   sessionMessageField->setX((W - messageField->width()) * 0.5);
   sessionMessageField->setY(0);
   addChild(sessionMessageField);
   subjectFieldMessageFormat = std::make_shared<fl::TextFormat>(boldArial(30, 0x000000, fl::TextFormatAlign::LEFT));
   creditFieldMessageFormat = std::make_shared<fl::TextFormat>(boldArial(30, 0x000000, fl::TextFormatAlign::CENTER));
-  subjectMessageField = textField(*subjectFieldMessageFormat, toText(locale.subjectID) + " " + toText(config.ID));
+  subjectMessageField = textField(*subjectFieldMessageFormat, "");
   // As wide as the stage from its left margin to a right one, so that a long
-  // participant ID shows whole.
+  // participant ID shows whole; lines that it wraps into go up, inside the
+  // window.
   subjectMessageField->setWidth(W - 2 * kSubjectLineMargin);
   subjectMessageField->setHeight(0.1 * H);
   subjectMessageField->setX(kSubjectLineMargin);
   subjectMessageField->setY(H - 50);
+  setTextGrowingUp(*subjectMessageField, toText(locale.subjectID) + " " + toText(config.ID));
   addChild(subjectMessageField);
   // Added and placed by the finger check; as wide as everything on the stage now.
   creditScoreField = textField(*creditFieldMessageFormat, "0 " + toText(locale.creditPlural));
   creditScoreField->setWidth(stage.width());
-  messageField->setText(toText(locale.powerScreen));
+  messageField->setText(powerScreenText());
+}
+
+// The welcome text, whose lines the field centres, in lines that stay clear
+// of the power picture at its left, and as far from the right edge.
+std::string Main::powerScreenText() const {
+  auto picture = power->boundsInParent();
+  double clear = picture ? picture->x + picture->width : 0;
+  return fl::wrapText(toText(locale.powerScreen), messageField->defaultTextFormat(),
+                      theStage().stageWidth() - 2 * clear);
 }
 
 void Main::powerScreenKey(int keyCode) {

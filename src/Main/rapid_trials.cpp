@@ -24,7 +24,7 @@ void Main::countdownStep() {
   messageField->setText(composeMessage(toText(locale.getReady), {{"%waitTime%", toText(secondsLeft)}}));
   if (secondsLeft > 0) return;
   messageField->setText("");
-  timingMessageField->setText("");
+  showTimingText("");
   interTrialIntervalStart = now();
   blockStartTime = now();
   currentState =

@@ -38,7 +38,7 @@ std::string joined(const Localization& locale, const std::vector<LocaleText>& te
 }  // namespace
 
 void Main::restFrame() {
-  timingMessageField->setText("");
+  showTimingText("");
   takeOffResponseBoxes();
   takeCreditIncrement();
   if (!PBFlag && isNewPersonalBest()) recordPersonalBest();

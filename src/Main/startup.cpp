@@ -85,6 +85,8 @@ void Main::findFirstFreeSession() {
   }
 }
 
+// Like every text field of a session's screens, both wrap their lines at
+// their width, so that no text runs off the window's sides.
 void Main::createMessageFields() {
   fl::Stage& stage = theStage();
   int W = stage.stageWidth();
@@ -92,6 +94,7 @@ void Main::createMessageFields() {
   messageFormat = std::make_shared<fl::TextFormat>(boldArial(30, 0x000000, fl::TextFormatAlign::CENTER));
   messageField = std::make_shared<fl::TextField>();
   messageField->setDefaultTextFormat(*messageFormat);
+  messageField->setWordWrap(true);
   messageField->setText("");
   messageField->setWidth(W);
   messageField->setHeight(0.98 * H);
@@ -100,6 +103,7 @@ void Main::createMessageFields() {
   addChild(messageField);
   timingMessageField = std::make_shared<fl::TextField>();
   timingMessageField->setDefaultTextFormat(*messageFormat);
+  timingMessageField->setWordWrap(true);
   timingMessageField->setText("");
   timingMessageField->setWidth(W);
   timingMessageField->setHeight(0.1 * H);

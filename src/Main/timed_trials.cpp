@@ -53,7 +53,7 @@ void Main::endTimedBlock() {
 // trial or block ends first or the task is paused.
 void Main::startTimedTrial() {
   messageField->setText("");
-  timingMessageField->setText("");
+  showTimingText("");
   fl::Timer::delay([this] { playBeep1(); }, 0);
   fl::Timer::delay([this] { playBeep2(); }, beepInterval);
   fl::Timer::delay([this] { playBeep3(); }, 2 * beepInterval);
@@ -86,9 +86,9 @@ void Main::judgeTimedResponse(int button) {
   bool correct = button == cellInteger(tFile.targetButton.get(trialFileLine));
   if (!contains(boxPressed.get(button))) drawHighlight(button, correct ? boxCorrectColor : boxErrorColor);
   if (millisecondsSince(startTime) > kWindowEndMs) {
-    timingMessageField->setText(toText(locale.tooLate));
+    showTimingText(toText(locale.tooLate));
   } else if (millisecondsSince(startTime) < kWindowStartMs) {
-    timingMessageField->setText(toText(locale.tooEarly));
+    showTimingText(toText(locale.tooEarly));
   }
   if (correct && millisecondsSince(startTime) >= kWindowStartMs && millisecondsSince(startTime) <= kWindowEndMs)
     creditPress();
@@ -101,6 +101,6 @@ void Main::creditPress() {
   creditScore = addInt(creditScore, cellInteger(creditIncrement));
   creditScoreField->setText(toText(creditScore) + " " + creditUnit(locale, creditScore));
   if (isText(creditIncrement, "-")) return;
-  timingMessageField->setText("+" + toText(creditIncrement) + " " + creditUnit(locale, cellNumber(creditIncrement)));
+  showTimingText("+" + toText(creditIncrement) + " " + creditUnit(locale, cellNumber(creditIncrement)));
   playSound(*coinTone);
 }

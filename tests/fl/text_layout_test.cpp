@@ -1,10 +1,12 @@
-// Where a click puts the caret, and how a line wider than its input field
-// scrolls, measured by the test host: at size 20 a character is 10 pixels
-// wide and a line 20 pixels high, after the 2-pixel gutter.
+// Where a click puts the caret, how a line wider than its input field
+// scrolls, and where a field with word wrap breaks its lines, measured by the
+// test host: at size 20 a character is 10 pixels wide and a line 20 pixels
+// high, after the 2-pixel gutter.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TestHost.h"
 #include "fl/Keyboard.h"
@@ -131,4 +133,83 @@ TEST_F(InputField, OnlyAnInputFieldScrollsToItsCaret) {
   EXPECT_DOUBLE_EQ(layout().scrollH(), 104);
   field->setType(fl::TextFieldType::DYNAMIC);
   EXPECT_DOUBLE_EQ(layout().scrollH(), 0);
+}
+
+namespace {
+
+// A field that wraps, 104 pixels wide: 100 within its gutters, ten
+// characters at size 20.
+struct WrappingField : testing::Test {
+  WrappingField() {
+    fl::TextFormat format;
+    format.size = 20;
+    format.align = fl::TextFormatAlign::CENTER;
+    field.setDefaultTextFormat(format);
+    field.setWidth(104);
+    field.setHeight(100);
+    field.setWordWrap(true);
+  }
+
+  fl::TextLayout layout() { return fl::TextLayout(field, host.textMeasure()); }
+  std::vector<std::string> shownLines() {
+    std::vector<std::string> shown;
+    fl::TextLayout laidOut = layout();
+    for (const auto& line : laidOut.lines()) shown.push_back(field.text().substr(line.begin, line.end - line.begin));
+    return shown;
+  }
+
+  fl::TestHost host;
+  fl::TextField field;
+};
+
+}  // namespace
+
+TEST_F(WrappingField, ALineWiderThanTheFieldBreaksAtTheLastSpaceThatFits) {
+  const struct {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"aaaa bbbb", {"aaaa bbbb"}},  // 90 pixels: as without word wrap
+      {"aaaa bbbbb", {"aaaa bbbbb"}},  // 100: fits the gutters exactly
+      {"aaaa bbbb cc", {"aaaa bbbb", "cc"}},
+      {"aaaa bbbb cc\ndd eeee ffff g", {"aaaa bbbb", "cc", "dd eeee", "ffff g"}},  // line feeds stay
+      {"abcdefghijklm", {"abcdefghij", "klm"}},  // a word wider than the field
+  };
+  for (const auto& c : cases) {
+    field.setText(c.text);
+    EXPECT_EQ(shownLines(), c.lines) << c.text;
+  }
+}
+
+// Centred lines, each as high as its format's line and right below the last.
+TEST_F(WrappingField, WrappedLinesAreAlignedAndStackedAsLinesOfTheirOwn) {
+  field.setText("aaaa bbbb cc");
+  fl::TextLayout wrapped = layout();
+  ASSERT_EQ(wrapped.lines().size(), 2u);
+  EXPECT_DOUBLE_EQ(wrapped.lines()[0].left, 7);
+  EXPECT_DOUBLE_EQ(wrapped.lines()[0].top, 2);
+  EXPECT_DOUBLE_EQ(wrapped.lines()[1].left, 42);
+  EXPECT_DOUBLE_EQ(wrapped.lines()[1].top, 22);
+  EXPECT_DOUBLE_EQ(wrapped.textHeight(), 40);
+}
+
+// Each run counts at its own size: "cd" at size 40 is 40 pixels wide.
+TEST_F(WrappingField, ALineIsMeasuredInTheFormatsOfItsCharacters) {
+  field.setText("abcd ef cd");
+  EXPECT_EQ(shownLines(), std::vector<std::string>{"abcd ef cd"});
+  fl::TextFormat large;
+  large.size = 40;
+  field.setTextFormat(large, 8);
+  EXPECT_EQ(shownLines(), (std::vector<std::string>{"abcd ef", "cd"}));
+}
+
+// Lines below the field are not shown, but the text's height counts them.
+TEST_F(WrappingField, TheTextsHeightCountsTheLinesBelowTheField) {
+  field.setHeight(30);
+  field.setText("aaaa bbbb cccc dddd eeee");
+  EXPECT_EQ(shownLines(), (std::vector<std::string>{"aaaa bbbb", "cccc dddd"})) << "the second starts at 22";
+  EXPECT_DOUBLE_EQ(layout().textHeight(), 60);
+  field.setWordWrap(false);
+  EXPECT_EQ(shownLines(), std::vector<std::string>{"aaaa bbbb cccc dddd eeee"});
+  EXPECT_DOUBLE_EQ(layout().textHeight(), 20);
 }

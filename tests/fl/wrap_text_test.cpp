@@ -2,6 +2,10 @@
 // characters, and a text field's, by how wide its lines are drawn.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "TestHost.h"
 #include "fl/WrapText.h"
 
 TEST(WrapText, BreaksAtSpacesAndWithinWordsLongerThanALine) {
@@ -43,4 +47,25 @@ TEST(WrapText, BreaksWhereALineNoLongerFitsItsWidth) {
   for (const auto& c : cases) EXPECT_EQ(fl::wrapText(c.text, fits), c.wrapped) << '"' << c.text << '"';
   EXPECT_EQ(fl::wrapText("abc", [](std::string_view) { return false; }), "a\nb\nc")
       << "a line holds one character at least";
+}
+
+// The lines of one line of a text, as pieces of that text: the spaces where
+// they break belong to none of them.
+TEST(WrapText, ALineWrapsIntoPiecesOfItsText) {
+  const std::string text = "xx\nab cd ef";
+  auto fits = [](size_t begin, size_t end) { return end - begin <= 5; };
+  EXPECT_EQ(fl::wrapLine(text, {3, 11}, fits), (std::vector<fl::TextSpan>{{3, 8}, {9, 11}}));
+  EXPECT_EQ(fl::wrapLine(text, {0, 2}, fits), (std::vector<fl::TextSpan>{{0, 2}}));
+  EXPECT_EQ(fl::wrapLine(text, {2, 2}, fits), (std::vector<fl::TextSpan>{{2, 2}})) << "an empty line";
+}
+
+// As wide as the host draws the text: on the test host a character at size
+// 20 is 10 pixels wide.
+TEST(WrapText, BreaksWhereTheHostDrawsALineWiderThanItsWidth) {
+  fl::TestHost host;
+  fl::TextFormat format;
+  format.size = 20;
+  EXPECT_EQ(fl::wrapText("aaaa bbbb cc", format, 90), "aaaa bbbb\ncc");
+  EXPECT_EQ(fl::wrapText("aaaa bbbb cc", format, 89), "aaaa\nbbbb cc");
+  EXPECT_EQ(fl::wrapText("aaaa bbbb cc", format, 120), "aaaa bbbb cc");
 }

@@ -65,6 +65,10 @@ void TextField::setType(TextFieldType type) {
   changeLook([&](Look& look) { look.type = type; });
 }
 
+void TextField::setWordWrap(bool wordWrap) {
+  changeLook([&](Look& look) { look.wordWrap = wordWrap; });
+}
+
 void TextField::setTextColor(uint32_t color) {
   changeLook([&](Look& look) {
     look.defaultFormat.color = color;

@@ -7,6 +7,7 @@
 #include "fl/TextField.h"
 #include "fl/TextMeasure.h"
 #include "fl/Utf8.h"
+#include "fl/WrapText.h"
 
 namespace fl {
 
@@ -27,17 +28,30 @@ TextLayout::TextLayout(const TextField& field, TextMeasure& measure) : field_(fi
   const std::string& text = field.text();
   size_t textEnd = std::min(text.find('\0'), text.size());
   double top = kGutter;
-  for (size_t begin = 0; begin != std::string::npos && top < field.height();) {
+  for (size_t begin = 0; begin != std::string::npos;) {
     auto [end, next] = lineEnd(text, begin, textEnd);
-    lines_.push_back(layOutLine(begin, end, top));
-    top += lines_.back().height;
+    for (const TextSpan& piece : wrapped({begin, end})) {
+      Line line = layOutLine(piece.begin, piece.end, top);
+      top += line.height;
+      if (line.top < field.height()) lines_.push_back(std::move(line));
+    }
     begin = next;
   }
+  textHeight_ = top - kGutter;
   scrollH_ = fittedScroll(field.scrollH());
   for (auto& line : lines_) {
     line.left -= scrollH_;
     for (auto& run : line.runs) run.left -= scrollH_;
   }
+}
+
+// The lines that `line` takes: itself, or with word wrap the lines that fit
+// within the gutters.
+std::vector<TextSpan> TextLayout::wrapped(TextSpan line) const {
+  if (!field_.wordWrap()) return {line};
+  double room = field_.width() - 2 * kGutter;
+  auto fits = [&](size_t begin, size_t end) { return layOutLine(begin, end, 0).width <= room; };
+  return wrapLine(field_.text(), line, fits);
 }
 
 // Splits the line into runs of equal format and measures them.

@@ -2,52 +2,54 @@
 
 #include <algorithm>
 
+#include "fl/TextMeasure.h"
 #include "fl/Utf8.h"
 
 namespace fl {
 
 namespace {
 
-// The byte length of the longest start of `word` that fits, one character at
-// least.
-size_t fittingStart(std::string_view word, const LineFits& fits) {
-  size_t length = nextBoundary(word, 0);
-  for (size_t longer = nextBoundary(word, length); longer > length && fits(word.substr(0, longer));
-       longer = nextBoundary(word, longer))
-    length = longer;
-  return length;
-}
-
-// Appends one line of `text` (no line feeds in it) to `out`, wrapped.
-void wrapLine(std::string_view line, const LineFits& fits, std::string& out) {
-  std::string current;  // the output's last line
-  for (size_t begin = 0; begin <= line.size();) {
-    size_t end = std::min(line.find(' ', begin), line.size());
-    std::string_view word = line.substr(begin, end - begin);
-    if (begin > 0 && fits(current + ' ' + std::string(word))) {
-      current.append(" ").append(word);
-    } else {
-      if (begin > 0) out.append(current).append("\n");
-      while (characterCount(word) > 1 && !fits(word)) {
-        size_t cut = fittingStart(word, fits);
-        out.append(word.substr(0, cut)).append("\n");
-        word.remove_prefix(cut);
-      }
-      current = word;
-    }
-    begin = end + 1;
-  }
-  out += current;
+// The end of the longest start of the word from `begin` up to `end` that
+// fits, one character at least.
+size_t fittingEnd(std::string_view text, size_t begin, size_t end, const SpanFits& fits) {
+  size_t fitting = nextBoundary(text, begin);
+  for (size_t longer = nextBoundary(text, fitting); longer > fitting && longer <= end && fits(begin, longer);
+       longer = nextBoundary(text, longer))
+    fitting = longer;
+  return fitting;
 }
 
 }  // namespace
 
+std::vector<TextSpan> wrapLine(std::string_view text, TextSpan line, const SpanFits& fits) {
+  std::vector<TextSpan> lines;
+  size_t lineBegin = line.begin;  // where the last line so far starts
+  for (size_t begin = line.begin; begin <= line.end;) {
+    size_t end = std::min(text.find(' ', begin), line.end);  // the word's
+    if (begin == line.begin || !fits(lineBegin, end)) {
+      if (begin > line.begin) lines.push_back({lineBegin, begin - 1});
+      lineBegin = begin;
+      while (characterCount(text.substr(lineBegin, end - lineBegin)) > 1 && !fits(lineBegin, end)) {
+        size_t cut = fittingEnd(text, lineBegin, end, fits);
+        lines.push_back({lineBegin, cut});
+        lineBegin = cut;
+      }
+    }
+    begin = end + 1;
+  }
+  lines.push_back({lineBegin, line.end});
+  return lines;
+}
+
 std::string wrapText(std::string_view text, const LineFits& fits) {
+  auto spanFits = [&](size_t begin, size_t end) { return fits(text.substr(begin, end - begin)); };
   std::string wrapped;
   for (size_t begin = 0; begin <= text.size();) {
     size_t end = std::min(text.find('\n', begin), text.size());
-    if (begin > 0) wrapped += '\n';
-    wrapLine(text.substr(begin, end - begin), fits, wrapped);
+    for (const TextSpan& piece : wrapLine(text, {begin, end}, spanFits)) {
+      if (piece.begin > 0) wrapped += '\n';  // every line but the first follows a break
+      wrapped.append(text.substr(piece.begin, piece.end - piece.begin));
+    }
     begin = end + 1;
   }
   return wrapped;
@@ -56,6 +58,11 @@ std::string wrapText(std::string_view text, const LineFits& fits) {
 std::string wrapText(std::string_view text, size_t lineLength) {
   lineLength = std::max<size_t>(lineLength, 1);
   return wrapText(text, [lineLength](std::string_view line) { return characterCount(line) <= lineLength; });
+}
+
+std::string wrapText(std::string_view text, const TextFormat& format, double lineWidth) {
+  TextMeasure& measure = TextMeasure::current();
+  return wrapText(text, [&](std::string_view line) { return measure.width(std::string(line), format) <= lineWidth; });
 }
 
 }  // namespace fl

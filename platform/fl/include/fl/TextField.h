@@ -11,7 +11,8 @@ namespace fl {
 
 enum class TextFieldType { DYNAMIC, INPUT };
 
-// A rectangle of text. Line feeds break lines; there is no word wrap and the
+// A rectangle of text. Line feeds break lines, and with word wrap (off by
+// default) so do the spaces where a line would be wider than the field; the
 // text is clipped to the field. Every character carries its own format.
 // Where the text lies, for drawing and for clicks, is its TextLayout.
 class TextField : public DisplayObject {
@@ -39,6 +40,8 @@ class TextField : public DisplayObject {
 
   TextFieldType type() const { return look_.type; }
   void setType(TextFieldType type);
+  bool wordWrap() const { return look_.wordWrap; }
+  void setWordWrap(bool wordWrap);
   bool selectable() const { return selectable_; }
   void setSelectable(bool selectable) { selectable_ = selectable; }
   // Sets the colour of the whole text and of the default text format.
@@ -90,6 +93,7 @@ class TextField : public DisplayObject {
     double width = 100;
     double height = 100;
     TextFieldType type = TextFieldType::DYNAMIC;
+    bool wordWrap = false;
     bool border = false;
     uint32_t borderColor = 0x000000;
     bool background = false;

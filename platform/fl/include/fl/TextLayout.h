@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fl/TextFormat.h"
+#include "fl/WrapText.h"
 
 namespace fl {
 
@@ -12,9 +13,11 @@ class TextField;
 class TextMeasure;
 
 // Where a text field's text lies, in the field's own pixels. Line feeds
-// break lines and a NUL character ends the text; each line is aligned by the
-// format of its first character (an empty line by the default format) within
-// a 2-pixel gutter, the first at the top. Lines that start below the field
+// break lines, and so does a field's word wrap where a line would be wider
+// than the field within its gutters (wrapLine); a NUL character ends the
+// text. Each line is aligned by the format of its first character (an empty
+// line by the default format) within a 2-pixel gutter, the first at the
+// top. Lines that start below the field
 // are left out. Lines scroll sideways by the field's scrollH, and an input
 // field's lines further, as little as it takes, to show the caret; no line
 // scrolls while all fit in the field, and never past the lines' ends. The
@@ -35,7 +38,7 @@ class TextLayout {
   };
   struct Line {
     size_t begin;
-    size_t end;  // where its line break or the text's end is
+    size_t end;  // where its line break (a line feed, or the space that wraps) or the text's end is
     std::vector<Run> runs;
     double left;
     double top;
@@ -52,6 +55,8 @@ class TextLayout {
   TextLayout(const TextField& field, TextMeasure& measure);
 
   const std::vector<Line>& lines() const { return lines_; }
+  // The height of all of the text's lines, those below the field included.
+  double textHeight() const { return textHeight_; }
   // How far the lines are scrolled to the left, in pixels.
   double scrollH() const { return scrollH_; }
   // The caret at byte offset `offset`; nothing when its line is left out.
@@ -62,6 +67,7 @@ class TextLayout {
   size_t offsetAt(double x, double y) const;
 
  private:
+  std::vector<TextSpan> wrapped(TextSpan line) const;
   Line layOutLine(size_t begin, size_t end, double top) const;
   const Line* lineOf(size_t offset) const;
   double xOf(const Line& line, size_t offset) const;
@@ -70,6 +76,7 @@ class TextLayout {
   const TextField& field_;
   TextMeasure& measure_;
   std::vector<Line> lines_;
+  double textHeight_ = 0;
   double scrollH_ = 0;
 };
 
