@@ -698,6 +698,16 @@ TEST(DisplaySize, ASizeRunsASessionOnlyWhereThePictureAndTheBoxesLieWithinTheWin
        "the display width (WtCM) \"11\""},
       {"a width typed 11 for 81 in an ultrawide window", 3440, 1440, "11", "33.5", "the display width (WtCM) \"11\""},
       {"a width whose picture just fits a wide window", 2560, 1080, "12.5", "16.7", std::nullopt},
+      {"a height typed in metres", 1920, 1080, "29.3", "0.167", "the display height (HtCM) \"0.167\""},
+      {"the narrowest width, whose row of boxes spans the window", 1920, 1080, "10", "16.7", std::nullopt},
+      {"a width just narrower", 1920, 1080, "9.9", "16.7", "the display width (WtCM) \"9.9\""},
+      {"the lowest height, whose boxes end at the window's edge", 1920, 1080, "29.3", "8", std::nullopt},
+      {"a height just lower", 1920, 1080, "29.3", "7.9", "the display height (HtCM) \"7.9\""},
+      {"a size typed in millimetres, a projection screen's", 1920, 1080, "293", "167", std::nullopt},
+      {"a size typed in millimetres", 1280, 1024, "293", "167", std::nullopt},
+      {"a size typed in millimetres", 1024, 768, "293", "167", std::nullopt},
+      {"as many centimetres as the window has pixels", 1024, 768, "1024", "768", std::nullopt},
+      {"more centimetres than the window has pixels", 1024, 768, "1025", "16.7", "the display width (WtCM) \"1025\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.width) + " x " + std::to_string(c.height));
