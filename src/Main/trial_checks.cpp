@@ -84,17 +84,22 @@ int cellCount(const TrialFile& table, int row) {
 
 std::string loopName(bool rapid) { return rapid ? "the rapid-response loop" : "the timed-response loop"; }
 
+// The file's rows as lines, read once for the checks that need the text as
+// written: the splitting into cells loses NUL bytes and separators.
+std::vector<std::string> linesOf(const std::string& path) {
+  fl::TextStream file = fl::TextStream::openRead(path);
+  std::vector<std::string> lines;
+  readEachRow(file, [&](const std::string& line) { lines.push_back(line); });
+  return lines;
+}
+
 // A file with NUL bytes is no text of ours: a table saved as UTF-16 ("Unicode
 // text") or a binary file, whose rows would run as junk trials.
-void checkIsText(const std::string& path) {
-  fl::TextStream file = fl::TextStream::openRead(path);
-  int line = 0;
-  readEachRow(file, [&](const std::string& text) {
-    ++line;
-    if (text.find('\0') != std::string::npos)
+void checkIsText(const std::string& path, const std::vector<std::string>& lines) {
+  for (int line = 1; line <= static_cast<int>(lines.size()); ++line)
+    if (lines[line - 1].find('\0') != std::string::npos)
       throw fl::Error(path + " is not UTF-8 text (UTF-16?): line " + toText(line) +
                       " holds a NUL byte; save it as UTF-8 or plain text, one row per line");
-  });
 }
 
 // The text between the TABs around the first comma of `line` ("0,9").
@@ -108,18 +113,16 @@ std::string textAroundFirstComma(const std::string& line) {
 // TABs and commas both separate cells, so in a row that holds both, a decimal
 // comma ("0,9") splits its value in two: an onset of 0.9 would run as 0 and
 // the 9 be an ignored sixth cell.
-void checkOneKindOfSeparator(const CheckedTable& table) {
-  fl::TextStream file = fl::TextStream::openRead(table.path);
-  int row = 0;
-  readEachRow(file, [&](const std::string& line) {
-    ++row;
-    if (isBlankLine(line) || line.find('\t') == std::string::npos || line.find(',') == std::string::npos) return;
+void checkOneKindOfSeparator(const CheckedTable& table, const std::vector<std::string>& lines) {
+  for (int row = 1; row <= static_cast<int>(lines.size()); ++row) {
+    const std::string& line = lines[row - 1];
+    if (isBlankLine(line) || line.find('\t') == std::string::npos || line.find(',') == std::string::npos) continue;
     table.refuse(row, "it holds both TABs and commas, which both separate cells: the comma splits " +
                           fl::quoteValue(textAroundFirstComma(line)) +
                           " into two cells (a decimal comma's onset 0,9 would run as 0, its 9 an ignored sixth "
                           "cell); write decimals with a point (0.9) and separate the cells with TABs only (or commas "
                           "only)");
-  });
+  }
 }
 
 // Row 1 only opens the first block, so the session needs a row after it
@@ -245,8 +248,9 @@ void noteLearningBlockWithoutEnd(const CheckedTable& table, const Block& block) 
 // Whole-file checks first, then each row in order, then the blocks.
 void Main::checkTrialTable(const std::string& name) const {
   CheckedTable table{tFile, lineNum, trialFilePath(name)};
-  checkIsText(table.path);
-  checkOneKindOfSeparator(table);
+  std::vector<std::string> lines = linesOf(table.path);
+  checkIsText(table.path, lines);
+  checkOneKindOfSeparator(table, lines);
   checkHasTrialRow(table);
   checkFirstRow(table);
   std::vector<Block> blocks = blocksOf(table);
