@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "Main.h"
@@ -445,6 +447,50 @@ TEST(ConfigScreen, ASaveThatFailsAtAnyStepBringsTheScreenBackAtTheNextStart) {
     TaskRun next;
     for (const auto& [path, content] : files) next.folder.write(path, content);
     EXPECT_EQ(next.start().currentState, State::ConfigScreen);
+  }
+}
+
+// A folder that its file system cannot force to disk (a VirtualBox shared
+// folder answers EINVAL, some network file systems ENOTSUP) starts and saves
+// as any other: the start writes data/nick.dat, as every start does, and the
+// save marks the configuration checked and copies the hand pictures and the
+// trial files; the program ends. A folder that fails to be forced to disk for
+// another reason stops the start, naming the file and the step.
+TEST(ConfigScreen, AFolderThatCannotBeForcedToDiskStartsAndSavesAsAnyOther) {
+  const struct {
+    int error;
+    std::optional<std::string> refusal;
+  } cases[] = {
+      {EINVAL, std::nullopt},
+      {ENOTSUP, std::nullopt},
+      {EIO, "cannot write data/nick.dat: Input/output error (forcing the folder data to disk after the rename)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::strerror(c.error));
+    RecordedFileCalls calls;
+    calls.failure = {.call = "sync folder *", .error = c.error};
+    std::optional<std::string> refusal;
+    try {
+      ConfigScreenRun screen([](const ExperimentFolder& folder) {
+        folder.saveConfiguration();
+        folder.write("data/settings.cfg", "timedResponseTrialDuration\n3");
+        folder.write("data/keymap.cfg", "70\t84\t89\t74");
+        folder.remove("tfiles/001.tfl");  // the screen opens for the next participant
+      });
+      EXPECT_EQ(screen.run.folder.read("data/nick.dat"), "Anon");
+      screen.escape();
+      EXPECT_EQ(screen.run.host.exitCode, 0);
+      EXPECT_EQ(screen.savedConfig(), kConfigHeader + "000\tAnon\t18\tF\tR\t29.3\t16.7\tEN\tY");
+      EXPECT_EQ(screen.run.folder.read("img/1001.svg"), screen.run.folder.read("img/R1.svg"));
+      EXPECT_TRUE(screen.run.folder.exists("tfiles/003.tfl"));
+      EXPECT_EQ(screen.run.folder.read("tfiles/003.tfl"), screen.run.folder.read("archive/000/003.tfl"));
+      for (const char* folder : {"img", "tfiles"})
+        EXPECT_GE(calls.count(std::string("sync folder ") + folder), 1) << folder;
+    } catch (const fl::Error& error) {
+      refusal = error.what();
+    }
+    EXPECT_EQ(refusal, c.refusal);
+    EXPECT_EQ(calls.count("sync data/nick.dat.new"), 1) << "the nickname itself was forced to disk";
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -158,6 +159,40 @@ TEST(FileSystem, AFailedStepOfAReplacementIsAnErrorWithTheSystemsReason) {
       EXPECT_EQ(folder.read("trials/001.tfl"), c.content);
       EXPECT_FALSE(folder.exists("trials/001.tfl.new"));
     }
+  }
+}
+
+// A folder that its file system cannot force to disk answers EINVAL
+// (VirtualBox shared folders) or ENOTSUP (some network file systems): that is
+// no failure, the file itself was forced to disk. Other failures of that step
+// stay errors (above).
+TEST(FileSystem, AFolderThatCannotBeForcedToDiskIsNoFailure) {
+  for (const auto& replacement : kReplacements) {
+    for (int error : {EINVAL, ENOTSUP}) {
+      SCOPED_TRACE(std::string(replacement.name) + ", " + std::strerror(error));
+      TargetAndSource folder;
+      RecordedFileCalls calls;
+      calls.failure = {.call = "sync folder trials", .error = error};
+      EXPECT_NO_THROW(replacement.replace());
+      EXPECT_EQ(calls.count("sync trials/001.tfl.new"), 1) << "the file itself was forced to disk";
+      EXPECT_EQ(calls.count("sync folder trials"), 1);
+      EXPECT_EQ(folder.read("trials/001.tfl"), kNew);
+      EXPECT_FALSE(folder.exists("trials/001.tfl.new"));
+    }
+  }
+}
+
+// A save that a crash cut short leaves a file beside its target, longer than
+// the next content: the next replacement starts that file afresh, so none of
+// its old bytes trail the new content.
+TEST(FileSystem, AFileLeftBesideByAnEarlierCrashGivesNoStaleTail) {
+  for (const auto& replacement : kReplacements) {
+    SCOPED_TRACE(replacement.name);
+    TargetAndSource folder;
+    folder.write("trials/001.tfl.new", kNew + "a row of the earlier save\n" + kNew);
+    replacement.replace();
+    EXPECT_EQ(folder.read("trials/001.tfl"), kNew);
+    EXPECT_FALSE(folder.exists("trials/001.tfl.new"));
   }
 }
 

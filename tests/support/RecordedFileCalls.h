@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fl/FileCalls.h"
@@ -16,9 +17,11 @@
 class RecordedFileCalls : public fl::FileCalls {
  public:
   // From the `from`-th call recorded as `call` on, calls recorded so fail
-  // with `error`. A write first puts `room` bytes of its text in (a write
-  // that stops short); with an `error` of 0 that is all that goes wrong, and
-  // the writes after it go in whole.
+  // with `error`; a `call` that ends in "*" stands for every call that begins
+  // with what comes before it ("sync folder *": every folder). A write first
+  // puts `room` bytes of its text in (a write that stops short); with an
+  // `error` of 0 that is all that goes wrong, and the writes after it go in
+  // whole.
   struct Failure {
     std::string call;
     int from = 1;
@@ -55,8 +58,11 @@ class RecordedFileCalls : public fl::FileCalls {
     return fails("sync folder " + folder) ? failWith() : FileCalls::syncFolder(folder, fd);
   }
 
-  // How many of the calls recorded are `call`.
-  int count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+  // How many of the calls recorded are `call` (or, as above, begin so).
+  int count(const std::string& call) const {
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                          [&](const std::string& recorded) { return standsFor(call, recorded); }));
+  }
 
   std::vector<std::string> calls;
   std::optional<Failure> failure;
@@ -68,7 +74,11 @@ class RecordedFileCalls : public fl::FileCalls {
   bool fails(const std::string& call) {
     calls.push_back(call);
     if (onCall) onCall(call);
-    return failure && failure->call == call && count(call) >= failure->from;
+    return failure && standsFor(failure->call, call) && count(failure->call) >= failure->from;
+  }
+  static bool standsFor(const std::string& pattern, const std::string& call) {
+    if (pattern.ends_with('*')) return call.starts_with(std::string_view(pattern).substr(0, pattern.size() - 1));
+    return call == pattern;
   }
   int failWith() {
     errno = failure->error;

@@ -23,8 +23,14 @@ namespace {
 // failed.
 std::string reason(const std::string& step) { return std::string(std::strerror(errno)) + " (" + step + ")"; }
 
+// Whether a failed fsync of a folder says that its file system cannot force
+// folders to disk at all (EINVAL: VirtualBox shared folders; ENOTSUP: some
+// network file systems), rather than that forcing failed.
+bool cannotForceFolders(int error) { return error == EINVAL || error == ENOTSUP; }
+
 // Forces the names in the folder of `path` to disk, so that a rename into it
-// lasts; unset when that worked, else why not.
+// lasts; unset when that worked or the file system cannot do it (as databases
+// do, the file's own forcing then has to do), else why not.
 std::optional<std::string> syncFolderOf(const std::string& path) {
   std::string folder = std::filesystem::path(path).parent_path().string();
   if (folder.empty()) folder = ".";
@@ -32,7 +38,7 @@ std::optional<std::string> syncFolderOf(const std::string& path) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return reason(step);
   std::optional<std::string> failure;
-  if (FileCalls::current().syncFolder(folder, fd) != 0) failure = reason(step);
+  if (FileCalls::current().syncFolder(folder, fd) != 0 && !cannotForceFolders(errno)) failure = reason(step);
   ::close(fd);
   return failure;
 }
