@@ -1,6 +1,9 @@
 // The power screen, the volume test and the session start on Enter.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <map>
 #include <regex>
 
 #include "Main.h"
@@ -8,6 +11,7 @@
 #include "fl/Keyboard.h"
 #include "fl/TextLayout.h"
 #include "fl/TextMeasure.h"
+#include "support/RecordedFileCalls.h"
 #include "support/TaskHarness.h"
 
 namespace {
@@ -271,6 +275,50 @@ TEST(SessionStart, AMissingTrialFileIsAnErrorAndNoDataFileIsCreated) {
   }
   EXPECT_FALSE(screen.run.folder.exists("data/002.dat"));
   EXPECT_FALSE(screen.task.contains(screen.task.sessionMessageField));
+}
+
+// A data file whose header cannot be made whole, at any step of writing it,
+// is no data file: the start fails naming it, nothing of it is left, and the
+// next start offers the same session, so that the participant runs that
+// session's trials and skips none.
+TEST(SessionStart, ADataFileThatCannotBeMadeWholeLeavesNoneAndTheNextStartOffersTheSameSession) {
+  const struct {
+    const char* step;
+    RecordedFileCalls::Failure failure;
+  } cases[] = {
+      {"writing the header, on a full disk", {.call = "write data/001.dat.new", .error = ENOSPC}},
+      {"a disk that fills during the header", {.call = "write data/001.dat.new", .error = ENOSPC, .room = 10}},
+      {"forcing it to disk", {.call = "sync data/001.dat.new", .error = EIO}},
+      {"renaming it into place", {.call = "rename data/001.dat.new data/001.dat", .error = EACCES}},
+      {"forcing data/ to disk after the rename", {.call = "sync folder data", .error = EIO}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    std::map<std::string, std::string> data;
+    {
+      PowerScreenRun screen;
+      screen.toVolumeTest();
+      RecordedFileCalls calls;
+      calls.failure = c.failure;
+      try {
+        screen.press(fl::Keyboard::ENTER);
+        ADD_FAILURE() << "the session started";
+      } catch (const fl::Error& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("cannot write data/001.dat: ", 0), 0u) << error.what();
+      }
+      EXPECT_FALSE(screen.run.folder.exists("data/001.dat"));
+      EXPECT_FALSE(screen.run.folder.exists("data/001.dat.new"));
+      for (const auto& entry : std::filesystem::directory_iterator(screen.run.folder.path() / "data")) {
+        std::string path = "data/" + entry.path().filename().string();
+        data[path] = screen.run.folder.read(path);
+      }
+    }
+    PowerScreenRun next([&](const ExperimentFolder& folder) {
+      for (const auto& [path, content] : data) folder.write(path, content);
+    });
+    next.run.host.frame();
+    EXPECT_EQ(next.task.sessionMessageField->text(), *next.task.locale.sessionMessage + " 001");
+  }
 }
 
 TEST(SessionStart, TheSameEnterReachesTheFingerCheck) {

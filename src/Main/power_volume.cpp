@@ -2,10 +2,12 @@
 // Enter on the volume test starts the session: it takes the first free
 // session number, reads that session's trial file and creates its data file.
 #include <algorithm>
+#include <filesystem>
 
 #include "Conversions.h"
 #include "Main.h"
 #include "Messages.h"
+#include "fl/Error.h"
 #include "fl/FileSystem.h"
 #include "fl/Keyboard.h"
 #include "fl/Stage.h"
@@ -126,9 +128,11 @@ void Main::stepVolume(bool up) {
 
 // The set-up that the session needs (the key map, then its trial file) is
 // checked before the data file is created, so that a session that could not
-// run uses up no session number; nor does a data file that cannot be
-// written whole. (Start-up has sent a configuration that could not run a
-// session to the configuration screen.)
+// run uses up no session number; nor does a data file that cannot be made
+// whole: one that fails at any step of writing its header, even after it was
+// renamed into place, is removed, so the next start offers the same session.
+// (Start-up has sent a configuration that could not run a session to the
+// configuration screen.)
 void Main::startSession() {
   checkFingerCheckSetup();
   takeOff(sessionMessageField);
@@ -140,6 +144,12 @@ void Main::startSession() {
   parseTFile(sessionStr);
   checkTrialTable(sessionStr);
   takeCreditIncrement();
-  fl::FileSystem::writeFile(sessionDataPath(), kDataFileHeader + currentDateTime() + "\n");
+  try {
+    fl::FileSystem::writeFile(sessionDataPath(), kDataFileHeader + currentDateTime() + "\n");
+  } catch (const fl::Error&) {
+    std::error_code ignored;  // the header's own failure is the one to report
+    std::filesystem::remove(sessionDataPath(), ignored);
+    throw;
+  }
   currentState = State::Instructions;
 }
