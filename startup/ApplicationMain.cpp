@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "DocumentClass.h"
@@ -85,25 +87,42 @@ std::string endingSignalLine(int signal) {
   return line + "no session had started, so no data file was made\n";
 }
 
+void syncStartedSession() {
+  if (taskObject && sessionStarted(*taskObject)) taskObject->syncSessionFiles();
+}
+
+// Forces what a started session wrote to disk where the end of the program
+// is told otherwise (by the error `told` that ended the event loop, or by the
+// signal's line): a failure goes to stderr, unless it is `told` again (a rest
+// that could not force the files ended the loop).
+void syncStartedSessionBeside(const std::optional<std::string>& told = std::nullopt) {
+  try {
+    syncStartedSession();
+  } catch (const fl::Error& error) {
+    if (error.what() != told) std::cerr << "Error: " << error.what() << '\n';
+  }
+}
+
 // Forces what a started session wrote to disk once the event loop has ended,
 // however it ended: by the closing screen, a closed window, a termination
-// signal or an error. An error that ended the loop stays the one reported.
+// signal or an error. Each failure is reported once: an error that ended the
+// loop stays the one reported, and after a signal that ended it the signal's
+// line and status still follow.
 int runEventLoop(fl::Application& app) {
-  auto syncStartedSession = [] {
-    if (taskObject && sessionStarted(*taskObject)) taskObject->syncSessionFiles();
-  };
   int code;
   try {
     code = app.exec();
+  } catch (const std::exception& error) {
+    syncStartedSessionBeside(error.what());
+    throw;
   } catch (...) {
-    try {
-      syncStartedSession();
-    } catch (const fl::Error& error) {
-      std::cerr << "Error: " << error.what() << '\n';
-    }
+    syncStartedSessionBeside();
     throw;
   }
-  syncStartedSession();
+  if (app.endingSignal())
+    syncStartedSessionBeside();
+  else
+    syncStartedSession();
   return code;
 }
 

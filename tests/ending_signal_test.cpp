@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <string>
+#include <utility>
 
 #include "ApplicationMain.h"
 #include "DocumentClass.h"
@@ -17,14 +20,19 @@
 
 namespace {
 
+// Frames every 10 ms for `milliseconds`.
+void frames(fl::TestHost& host, int milliseconds) {
+  for (int elapsed = 0; elapsed < milliseconds; elapsed += 10) {
+    host.advance(10);
+    host.frame();
+  }
+}
+
 // From the power screen through the finger check into the first trial, where
 // a wrong press writes its data line and leaves the trial waiting.
 void pressWrongInTheFirstTrial(fl::TestHost& host) {
   Main& task = *ApplicationMain::document();
-  auto wait = [&] {
-    host.advance(10);
-    host.frame();
-  };
+  auto wait = [&] { frames(host, 10); };
   auto press = [&](int keyCode) {
     host.key(keyCode);
     wait();
@@ -37,6 +45,17 @@ void pressWrongInTheFirstTrial(fl::TestHost& host) {
   for (int frame = 0; frame < 1000 && task.currentState != State::StimulusWait; ++frame) wait();
   ASSERT_EQ(task.currentState, State::StimulusWait);
   press(kButtonKey[2]);
+}
+
+// The program on the host of `run`, as the process entry runs it: its exit
+// status and what it wrote on stderr (the call stack on stdout is dropped).
+std::pair<int, std::string> runProgram(TaskRun& run) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int status = fl::runProcess(run.host, {}, ApplicationMain::main);
+  std::string errors = testing::internal::GetCapturedStderr();
+  testing::internal::GetCapturedStdout();
+  return {status, errors};
 }
 
 }  // namespace
@@ -69,11 +88,7 @@ TEST(EndingSignal, APendingOneEndsTheProgramWithTheLineOfWhatItInterruptedInstea
       if (c.fails) throw fl::Error("a failure");
       return 0;
     };
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    int status = fl::runProcess(run.host, {}, ApplicationMain::main);
-    std::string errors = testing::internal::GetCapturedStderr();
-    testing::internal::GetCapturedStdout();
+    auto [status, errors] = runProgram(run);
     EXPECT_EQ(status, 128 + c.signal) << c.when;
     EXPECT_THAT(errors, testing::EndsWith(c.errors)) << c.when;
     EXPECT_EQ(errors.find("Ended by"), errors.rfind("Ended by")) << c.when << ": one line";
@@ -113,11 +128,7 @@ TEST(EndingSignal, TheSessionsFilesAreForcedToDiskAfterItsLastLine) {
       app.setEndingSignal(SIGTERM);
       return 128 + SIGTERM;
     };
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    int status = fl::runProcess(run.host, {}, ApplicationMain::main);
-    std::string errors = testing::internal::GetCapturedStderr();
-    testing::internal::GetCapturedStdout();
+    auto [status, errors] = runProgram(run);
     EXPECT_EQ(status, c.status) << errors;
     auto lastLine = std::find(calls.calls.rbegin(), calls.calls.rend(), "write data/002.dat");
     std::vector<std::string> after(calls.calls.rbegin(), lastLine);
@@ -127,5 +138,56 @@ TEST(EndingSignal, TheSessionsFilesAreForcedToDiskAfterItsLastLine) {
     } else {
       EXPECT_EQ(calls.count("sync data/002.dat") + calls.count("sync data/bt.dat"), 0);
     }
+  }
+}
+
+// A session's files that cannot be forced to disk once the event loop has
+// ended are reported once, on stderr and in the box, as any error: also where
+// forcing them at a rest failed first and ended the loop. After a signal,
+// whether it ended the loop or was pending at an error, that line is followed
+// by the signal's line and the status 128 + its number, without the box.
+TEST(EndingSignal, AFinalForcingToDiskThatFailsIsReportedOnceAndTheSignalStillEndsTheProgram) {
+  enum class End { Signal, FailedRest, PendingSignalAtAFailedRest };
+  const std::string failure = "Error: cannot force data/002.dat to disk: Input/output error\n";
+  const std::string interrupted =
+      "Ended by SIGTERM: session 002 was interrupted; data/002.dat holds its lines recorded until then\n";
+  const struct {
+    const char* when;
+    End end;
+    int status;
+    std::string errors;  // what stderr ends with
+    bool box;
+  } cases[] = {
+      {"a signal during a trial", End::Signal, 128 + SIGTERM, failure + interrupted, false},
+      {"a rest that cannot force the files to disk", End::FailedRest, -1, failure, true},
+      {"a signal pending at that rest", End::PendingSignalAtAFailedRest, 128 + SIGTERM, failure + interrupted,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    TaskRun run;
+    run.folder.saveConfigurationAfterFirstSession();
+    RecordedFileCalls calls;
+    run.host.onRun = [&](fl::Application& app) {
+      pressWrongInTheFirstTrial(run.host);
+      calls.failure = {.call = "sync data/002.dat", .error = EIO};
+      if (c.end == End::Signal) {
+        app.setEndingSignal(SIGTERM);
+        return 128 + SIGTERM;
+      }
+      if (c.end == End::PendingSignalAtAFailedRest) run.host.pendingSignal = SIGTERM;
+      // Once the penalty is over, the right key ends the only trial, and with
+      // it the block: its rest forces the files to disk.
+      frames(run.host, 2000);
+      run.host.key(kButtonKey[1]);
+      frames(run.host, 2000);
+      return 0;
+    };
+    auto [status, errors] = runProgram(run);
+    EXPECT_EQ(status, c.status);
+    EXPECT_THAT(errors, testing::EndsWith(c.errors));
+    EXPECT_EQ(errors.find("Error:"), errors.rfind("Error:")) << "one error line: " << errors;
+    EXPECT_EQ(ApplicationMain::document()->currentState, c.end == End::Signal ? State::StimulusWait : State::Rest);
+    EXPECT_EQ(run.host.messageBoxes.size(), c.box ? 1u : 0u);
   }
 }
