@@ -5,7 +5,9 @@
 // error box is told as at any other.
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "ApplicationMain.h"
@@ -179,12 +183,19 @@ std::vector<int> openFlagsOf(const fs::path& file) {
   return flags;
 }
 
+// An account that a copy of the program runs as: its user and group ids.
+struct Account {
+  uid_t user;
+  gid_t group;
+};
+
 // Another copy of the program, started in the working directory in a child
-// process, that has taken the folder's lock there with the program's own
-// lock function and holds it until it is let go.
+// process (as `account`, when given), that has taken the folder's lock there
+// with the program's own lock function and holds it until it is let go; or
+// was refused, and tells why.
 class CopyInAChildProcess {
  public:
-  CopyInAChildProcess() {
+  explicit CopyInAChildProcess(std::optional<Account> account = std::nullopt) {
     int ready[2];
     int hold[2];
     if (pipe(ready) != 0 || pipe(hold) != 0) return;
@@ -192,13 +203,18 @@ class CopyInAChildProcess {
     if (pid_ == 0) {
       close(ready[0]);
       close(hold[1]);
-      char outcome = 'L';
-      try {
-        lockExperimentFolder();
-      } catch (...) {
-        outcome = 'F';
+      std::string outcome = kLocked;
+      if (account && (setgroups(0, nullptr) != 0 || setgid(account->group) != 0 || setuid(account->user) != 0)) {
+        outcome = "the account could not be taken";
+      } else {
+        try {
+          lockExperimentFolder();
+        } catch (const std::exception& refusal) {
+          outcome = refusal.what();
+        }
       }
-      if (write(ready[1], &outcome, 1) != 1) _exit(EXIT_FAILURE);
+      if (write(ready[1], outcome.data(), outcome.size()) != static_cast<ssize_t>(outcome.size())) _exit(EXIT_FAILURE);
+      close(ready[1]);
       char ignored;
       while (read(hold[0], &ignored, 1) > 0) {
       }
@@ -207,8 +223,9 @@ class CopyInAChildProcess {
     close(ready[1]);
     close(hold[0]);
     hold_ = hold[1];
-    char outcome = 0;
-    locked_ = pid_ > 0 && read(ready[0], &outcome, 1) == 1 && outcome == 'L';
+    char buffer[512];
+    for (ssize_t count; pid_ > 0 && (count = read(ready[0], buffer, sizeof buffer)) > 0;)
+      outcome_.append(buffer, count);
     close(ready[0]);
   }
   ~CopyInAChildProcess() {
@@ -218,12 +235,15 @@ class CopyInAChildProcess {
   CopyInAChildProcess(const CopyInAChildProcess&) = delete;
   CopyInAChildProcess& operator=(const CopyInAChildProcess&) = delete;
 
-  bool locked() const { return locked_; }
+  bool locked() const { return outcome_ == kLocked; }
+  // What the copy was told when it was refused; kLocked when it holds the lock.
+  const std::string& outcome() const { return outcome_; }
 
  private:
+  static constexpr const char* kLocked = "locked";
   pid_t pid_ = -1;
   int hold_ = -1;
-  bool locked_ = false;
+  std::string outcome_;
 };
 
 }  // namespace
@@ -243,6 +263,45 @@ TEST(FolderLock, ASecondCopyIsRefusedWhileTheFirstHoldsTheFolder) {
                   "Error", "another copy of QELT Task is already running in the experiment folder " +
                                run.folder.path().string() + "; only one copy can run in a folder at a time")));
   EXPECT_FALSE(second.looped);
+}
+
+// data/.lock made by another account with mode 0644, as on a lab machine
+// where researchers share an experiment folder: a start from an account that
+// may not write it locks it open for reading instead, and a second copy is
+// still kept out, whichever holds the lock. Only where it may not even read it
+// is the start refused, naming the file and the reason. The tests run as
+// root, whom file modes do not stop, so the other account's copy runs as
+// nobody.
+TEST(FolderLock, ALockFileThatAnotherAccountMadeIsLockedForReadingAndStillKeepsASecondCopyOut) {
+  if (geteuid() != 0) GTEST_SKIP() << "a copy as another account needs root";
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  const Account other{nobody->pw_uid, nobody->pw_gid};
+  TaskRun run;
+  run.folder.saveConfiguration();
+  run.folder.write("data/.lock", "");
+  fs::permissions(run.folder.path(), fs::perms(0755));
+  fs::permissions(run.folder.path() / "data", fs::perms(0755));
+  fs::permissions(run.folder.path() / "data/.lock", fs::perms(0644));
+  const std::string folder = run.folder.path().string();
+  const std::string anotherCopy = "another copy of QELT Task is already running in the experiment folder " + folder +
+                                  "; only one copy can run in a folder at a time";
+  {
+    CopyInAChildProcess first(other);
+    ASSERT_TRUE(first.locked()) << first.outcome();
+    Start second(run);
+    EXPECT_EQ(second.status, -1);
+    EXPECT_EQ(second.errors, "Error: " + anotherCopy + "\n") << "the owner's copy is kept out";
+  }
+  {
+    ASSERT_EQ(Start(run).status, 0) << "the owner's copy, now the first";
+    CopyInAChildProcess second(other);
+    EXPECT_EQ(second.outcome(), anotherCopy) << "the other account's copy is kept out";
+  }
+  fs::permissions(run.folder.path() / "data/.lock", fs::perms(0600));
+  CopyInAChildProcess unreadable(other);
+  EXPECT_EQ(unreadable.outcome(), "cannot lock the experiment folder " + folder +
+                                      " against other copies of QELT Task: data/.lock: Permission denied");
 }
 
 // Over NFS an exclusive flock is a whole-file write lock, which only a file
