@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
 #include "Main.h"
+#include "fl/Error.h"
 #include "fl/Keyboard.h"
+#include "support/RecordedFileCalls.h"
 #include "support/TaskHarness.h"
 
 namespace {
@@ -101,6 +104,24 @@ TEST(Criterion, MissingFirstSessionFileIsAnError) {
   CriterionRun run;
   EXPECT_THROW(run.task.setRTCriterion(run.task.fout, run.task.sessionStr), fl::Error);
   EXPECT_FALSE(run.run.folder.exists("data/RTCriterion.dat"));
+}
+
+// The criterion replaces the one written before whole or not at all: a disk
+// that fails while it is written leaves the earlier one as it was.
+TEST(Criterion, ACriterionThatCannotBeWrittenLeavesTheEarlierOneWhole) {
+  const RecordedFileCalls::Failure failures[] = {
+      {.call = "write data/RTCriterion.dat.new", .error = ENOSPC},
+      {.call = "sync data/RTCriterion.dat.new", .error = EIO},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.call);
+    CriterionRun run;
+    RecordedFileCalls calls;
+    calls.failure = failure;
+    EXPECT_THROW(run.criterionOf(kHeader + firstPress("10.1", "0.5")), fl::Error);
+    EXPECT_EQ(run.run.folder.read("data/RTCriterion.dat"), "0.123456789 from an earlier run");
+    EXPECT_FALSE(run.run.folder.exists("data/RTCriterion.dat.new"));
+  }
 }
 
 TEST(Criterion, LastRestOfSessionFourStillReadsTheFirstSessionsFile) {

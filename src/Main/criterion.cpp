@@ -6,6 +6,7 @@
 #include "Conversions.h"
 #include "Main.h"
 #include "TextFiles.h"
+#include "fl/FileSystem.h"
 
 namespace {
 
@@ -36,9 +37,7 @@ void Main::setRTCriterion(fl::TextStream&, const std::string&) {
   std::vector<double> values;
   for (size_t i = first; i < rows.size(); ++i)
     if (rows[i].responseNumber == 0 && rows[i].correct == 1) values.push_back(rows[i].RT);
-  fl::TextStream criterion = fl::TextStream::openWrite("data/RTCriterion.dat");
-  criterion.write(toText(median(values)));
-  criterion.close();
+  fl::FileSystem::writeFile("data/RTCriterion.dat", toText(median(values)));
 }
 
 // Sorts `values` in place; the mean of the two middle values when their
