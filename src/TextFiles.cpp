@@ -59,7 +59,7 @@ std::vector<std::string> splitTrimmedFields(std::string_view line) {
 
 bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t,") == std::string_view::npos; }
 
-std::vector<std::string> splitLocaleCells(std::string_view line) {
+std::vector<std::string> splitTabCells(std::string_view line) {
   static const Splitter splitter("\t+");
   return splitter.split(line);
 }

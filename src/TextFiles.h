@@ -19,8 +19,9 @@ std::vector<std::string> splitFields(std::string_view line);
 // of it.
 std::vector<std::string> splitTrimmedFields(std::string_view line);
 
-// The cells of a line of the locale table: the texts around every run of TABs.
-std::vector<std::string> splitLocaleCells(std::string_view line);
+// The texts around every run of TABs in `line`: the cells of a line of the
+// locale table, and the cells of a TAB-separated row as written.
+std::vector<std::string> splitTabCells(std::string_view line);
 
 // Field `index` of a split line; unset past the last one.
 inline std::optional<std::string> fieldAt(const std::vector<std::string>& fields, size_t index) {

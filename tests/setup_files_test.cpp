@@ -70,7 +70,7 @@ TEST(FieldSplitter, LocaleCellsSplitAtTabsOnly) {
       {"key\t", {"key", ""}},
       {"", {""}},
   };
-  for (const auto& [line, cells] : cases) EXPECT_EQ(splitLocaleCells(line), cells) << "line \"" << line << "\"";
+  for (const auto& [line, cells] : cases) EXPECT_EQ(splitTabCells(line), cells) << "line \"" << line << "\"";
 }
 
 TEST(FieldSplitter, AFieldPastTheLastIsUnset) {
