@@ -33,6 +33,15 @@ inline std::optional<std::string> fieldAt(const std::vector<std::string>& fields
 // its start and end.
 std::string trimSpaces(std::string_view text);
 
+// True for a text of one digit or more and nothing else.
+bool isDigits(std::string_view text);
+
+// The first number written with a decimal comma in `text` ("0,5" in
+// "onset 0,5 s"), if any.
+std::optional<std::string> decimalCommaNumber(std::string_view text);
+// `number` with its decimal comma written as a point ("0,5" gives "0.5").
+std::string withDecimalPoint(std::string number);
+
 // True when `line` holds nothing but spaces, TABs and commas: an empty line,
 // or the empty row of a spreadsheet (",,,,").
 bool isBlankLine(std::string_view line);

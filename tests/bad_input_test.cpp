@@ -1142,3 +1142,42 @@ TEST(SessionSetup, ASettingsValueThatIsNoPositiveNumberKeepsTheDefaultAndIsNamed
     EXPECT_TRUE(holds(errors, "the default 3 s")) << errors;
   }
 }
+
+// The last line of data/settings.cfg holds one number. A decimal comma
+// splits it ("3,5" would run every timed trial for 3 s): start-up stops,
+// naming the file and what to write. Separators after the number, and words
+// after it, split no number.
+TEST(SessionSetup, ASettingsValueSplitInTwoStopsTheStartSayingWhatToWrite) {
+  const struct {
+    const char* value;               // the line after the header
+    std::vector<std::string> error;  // parts of the error; none when the task starts
+    double duration = 0;             // when it starts
+  } cases[] = {
+      {"3,5", {"data/settings.cfg: its last line \"3,5\" holds 2 values", "write 3.5 for \"3,5\""}},
+      {"2,75\n", {"\"2,75\" holds 2 values", "write 2.75"}},
+      {"3\t5", {"holds 2 values", "write one number, with a decimal point"}},
+      {"3.5", {}, 3.5},
+      {"2.5,\n", {}, 2.5},
+      {" 2.5\t", {}, 2.5},
+      {"1.5\tseconds", {}, 1.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    TaskRun run;
+    auto error = errorOf([&] {
+      startPrepared(run, [&](const ExperimentFolder& f) {
+        f.write("data/settings.cfg", "timedResponseTrialDuration\n" + std::string(c.value));
+      });
+    });
+    if (c.error.empty()) {
+      if (error) {
+        ADD_FAILURE() << *error;
+        continue;
+      }
+      EXPECT_EQ(run.task().timedResponseTrialDuration, c.duration);
+      continue;
+    }
+    ASSERT_TRUE(error) << "the task started";
+    for (const auto& part : c.error) EXPECT_TRUE(holds(*error, part)) << *error;
+  }
+}

@@ -31,20 +31,6 @@ std::array<const ValueArray*, 5> columnsOf(const TrialFile& table) {
   return {&table.phase, &table.accAssessment, &table.stimulus, &table.targetButton, &table.onset};
 }
 
-// The first number written with a decimal comma in `text` ("0,5"), if any.
-std::optional<std::string> decimalCommaNumber(std::string_view text) {
-  auto isDigit = [&](size_t at) { return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); };
-  for (size_t comma = text.find(','); comma != std::string_view::npos; comma = text.find(',', comma + 1)) {
-    if (comma == 0 || !isDigit(comma - 1) || !isDigit(comma + 1)) continue;
-    size_t start = comma - 1;
-    while (start > 0 && isDigit(start - 1)) --start;
-    size_t end = comma + 1;
-    while (isDigit(end)) ++end;
-    return std::string(text.substr(start, end - start));
-  }
-  return std::nullopt;
-}
-
 // A decimal comma in a spreadsheet's export: inside quotes ("0,5"), or
 // anywhere in a row whose cells ';' separates.
 std::optional<std::string> exportedDecimalComma(std::string_view line) {
@@ -85,11 +71,9 @@ struct CheckedTable {
     if (looksLikeExport(row)) {
       message += "; the row holds ';' or '\"', so the file looks like a spreadsheet's export with ';' between its "
                  "cells or '\"' around them: save it with TABs (or commas) between the cells and no quotes";
-      if (auto number = exportedDecimalComma(line(row))) {
-        std::string pointed = *number;
-        std::replace(pointed.begin(), pointed.end(), ',', '.');
-        message += ", and write decimals with a point (" + pointed + ", not " + fl::quoteValue(*number) + ")";
-      }
+      if (auto number = exportedDecimalComma(line(row)))
+        message += ", and write decimals with a point (" + withDecimalPoint(*number) + ", not " +
+                   fl::quoteValue(*number) + ")";
     }
     throw fl::Error(message);
   }
@@ -253,10 +237,6 @@ void checkShortBlock(const CheckedTable& table, const Block& block) {
                             loopName(!rapid) + ", but its block (block " + toText(block.number) + ") has " +
                             block.trialRows() + ", fewer than five, so row " + toText(deciding) +
                             ", outside it, picks " + loopName(rapid) + "; give the block five trial rows or more");
-}
-
-bool isDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 // In a row whose cells commas separate, an onset written with a decimal comma
