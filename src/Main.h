@@ -78,6 +78,8 @@ class Main : public fl::Sprite {
   // does not offer, a display size that is no positive number): the
   // configuration screen opens and shows it. Unset when nothing is wrong.
   std::optional<std::string> configProblem;
+  // data/config.cfg was missing or empty, and this start wrote its defaults.
+  bool defaultConfigWritten = false;
   // The last block ended when its loop moved onto the next block's separator
   // row, counting a trial for it, which the next finger check takes back; an
   // early end counts none.
@@ -379,7 +381,10 @@ class Main : public fl::Sprite {
   // and the format that fits them to its height where its own does not.
   std::string configScreenOpening;
   std::optional<fl::TextFormat> configScreenOpeningFormat;
-  void layOutConfigScreenOpening();
+  std::optional<std::string> configScreenReason() const;
+  void layOutConfigScreenOpening(const std::optional<std::string>& reason);
+  std::string configInputText(std::shared_ptr<fl::TextField> Main::*input) const;
+  std::optional<std::string> unsavableValue() const;
   std::string powerScreenText() const;
   void stepVolume(bool up);
   void startSession();

@@ -3,6 +3,8 @@
 
 #include <pcre2.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace {
@@ -59,7 +61,7 @@ std::vector<std::string> splitTrimmedFields(std::string_view line) {
 
 bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t,") == std::string_view::npos; }
 
-std::vector<std::string> splitLocaleCells(std::string_view line) {
+std::vector<std::string> splitTabCells(std::string_view line) {
   static const Splitter splitter("\t+");
   return splitter.split(line);
 }
@@ -68,4 +70,27 @@ std::string trimSpaces(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return "";
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::optional<std::string> decimalCommaNumber(std::string_view text) {
+  auto isDigit = [&](size_t at) { return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); };
+  for (size_t comma = text.find(','); comma != std::string_view::npos; comma = text.find(',', comma + 1)) {
+    if (comma == 0 || !isDigit(comma - 1) || !isDigit(comma + 1)) continue;
+    size_t start = comma - 1;
+    while (start > 0 && isDigit(start - 1)) --start;
+    size_t end = comma + 1;
+    while (isDigit(end)) ++end;
+    return std::string(text.substr(start, end - start));
+  }
+  return std::nullopt;
+}
+
+std::string withDecimalPoint(std::string number) {
+  std::replace(number.begin(), number.end(), ',', '.');
+  return number;
+}
+
+bool isDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }

@@ -19,8 +19,9 @@ std::vector<std::string> splitFields(std::string_view line);
 // of it.
 std::vector<std::string> splitTrimmedFields(std::string_view line);
 
-// The cells of a line of the locale table: the texts around every run of TABs.
-std::vector<std::string> splitLocaleCells(std::string_view line);
+// The texts around every run of TABs in `line`: the cells of a line of the
+// locale table, and the cells of a TAB-separated row as written.
+std::vector<std::string> splitTabCells(std::string_view line);
 
 // Field `index` of a split line; unset past the last one.
 inline std::optional<std::string> fieldAt(const std::vector<std::string>& fields, size_t index) {
@@ -31,6 +32,15 @@ inline std::optional<std::string> fieldAt(const std::vector<std::string>& fields
 // A value as the task reads it from a field: `text` without the spaces at
 // its start and end.
 std::string trimSpaces(std::string_view text);
+
+// True for a text of one digit or more and nothing else.
+bool isDigits(std::string_view text);
+
+// The first number written with a decimal comma in `text` ("0,5" in
+// "onset 0,5 s"), if any.
+std::optional<std::string> decimalCommaNumber(std::string_view text);
+// `number` with its decimal comma written as a point ("0,5" gives "0.5").
+std::string withDecimalPoint(std::string number);
 
 // True when `line` holds nothing but spaces, TABs and commas: an empty line,
 // or the empty row of a spreadsheet (",,,,").

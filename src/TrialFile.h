@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ValueArray.h"
 
@@ -17,8 +18,10 @@ struct TrialFile {
 
 // The trial file of session `name`: "001" gives tfiles/001.tfl.
 std::string trialFilePath(const std::string& name);
-// The names of the trial files in tfiles/, sorted and joined by ", "
-// ("001.tfl, 002.tfl"); empty when it holds none.
+// The names of the trial files in tfiles/, sorted ("001.tfl", "002.tfl").
+std::vector<std::string> trialFileNames();
+// The same names joined by ", " ("001.tfl, 002.tfl"); empty when there are
+// none.
 std::string trialFilesKept();
 
 // Row conventions of the trial table (rows count from 1; a row past the end

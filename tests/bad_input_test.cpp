@@ -906,9 +906,8 @@ TEST(SessionSetup, WhatASessionCannotRunIsRefusedBeforeItsDataFile) {
       {"rapid-response target 0", trialFile(kSeparator + "1\tfalse\t1\t0\t999\n"), {"row 2", "\"0\""}},
       {"rapid-response target that is no number", trialFile(kSeparator + "1\tfalse\t1\tleft\t999\n"),
        {"row 2", "\"left\""}},
-      {"a timed block's row with onset 999 and target 0: its onset is named, not its target",
-       trialFile(kSeparator + "1\tfalse\t1\t2\t0.8\n1\tfalse\t2\t0\t999\n"),
-       {"tfiles/001.tfl, row 3", "onset \"999\" is not below 3 s"}, {"target"}},
+      {"a timed block's catch trial (onset 999) with target 0 runs: its target is not checked",
+       trialFile(kSeparator + "1\tfalse\t1\t2\t0.8\n1\tfalse\t2\t0\t999\n"), {}},
       {"a timed block's row without a target", trialFile(kSeparator + "1\tfalse\t1\tleft\t0.8\n"), {}},
       {"a rapid block's row with a leading button number", trialFile(kSeparator + "1\tfalse\t1\t2.0\t999\n"), {}},
       {"a rapid block's row with a timed onset and target 5", trialFile(trials + "1\tfalse\t2\t5\t0.8\n"),
@@ -917,10 +916,10 @@ TEST(SessionSetup, WhatASessionCannotRunIsRefusedBeforeItsDataFile) {
        trialFile(trials + kSecondSeparator + "2\tfalse\t1\tx\t0.8\n" + kTimedRow + kTimedRow + kTimedRow +
                  kLaterRapidRow),
        {"tfiles/001.tfl, row 4", "block 2", "row 8", "\"x\""}},
-      {"a later block whose fifth row is timed: its rows' onsets are named, not their targets",
+      {"a later block whose fifth row is timed runs its rows of onset 999 and target 0 as catch trials",
        trialFile(trials + kSecondSeparator +
                  "2\tfalse\t1\t0\t999\n2\tfalse\t1\t0\t999\n2\tfalse\t1\t0\t999\n2\tfalse\t1\t0\t999\n" + kTimedRow),
-       {"tfiles/001.tfl, row 4", "block 2", "row 8", "onset \"999\""}, {"target"}},
+       {}},
       {"a short block decided by the next block's rapid row",
        trialFile(trials + kSecondSeparator + "2\tfalse\t1\t0\t0.8\n" + kTimedRow + "3\t-\t-\t-\t-\n" + kRapidRow +
                  kRapidRow),
@@ -971,10 +970,12 @@ TEST(SessionSetup, WhatASessionCannotRunIsRefusedBeforeItsDataFile) {
 // Trial files as data tools and Dutch or French hands write them never run a
 // block other than written: spaces around a cell are no part of it ("999 " is
 // the rapid-response onset), and what cannot run as written is refused at the
-// session start naming the row: a row that holds both TABs and commas (a
-// decimal comma splits a value in two), and in a block that runs the
-// timed-response loop an onset not below the trial's length, whose picture
-// could never be shown ("999.0" as data tools write it is no 999).
+// session start naming the row: a decimal comma that splits a value that is
+// read (in a TAB row's first five cells, or a comma row's timed onset), and
+// in a block that runs the timed-response loop an onset not below the trial's
+// length, whose picture could never be shown ("999.0" as data tools write it
+// is no 999; the exact 999 is a catch trial and runs). A comma that splits
+// nothing that is read (a notes column, a trailing comma) changes nothing.
 TEST(SessionSetup, TrialOnsetsRunAsWrittenOrAreRefused) {
   const std::string kTimedRow = "1\tfalse\t1\t1\t0.8\n";
   // Three timed rows, the last with onset `lastOnset`.
@@ -1021,6 +1022,32 @@ TEST(SessionSetup, TrialOnsetsRunAsWrittenOrAreRefused) {
       {"an assessment with a leading space", trialFile(kSeparator + "1\t true\t1\t1\t0.8\n"), {},
        "1 true 1 1 0.8"},
       {"a sixth cell is ignored", trialFile(kSeparator + "1\tfalse\t1\t1\t999\tnote\n"), {}, "1 false 1 1 999"},
+
+      // A timed block's catch trial: the exact onset 999 runs as a trial of
+      // its full time without a picture.
+      {"a catch trial in a timed block", trialFile(kSeparator + kTimedRow + "1\tfalse\t2\t0\t999\n" + kTimedRow), {},
+       "1 false 1 1 0.8"},
+      {"an onset of 3.5 in a 3 s trial", trialFile(kSeparator + timedRows("3.5")), {"row 4", "onset \"3.5\""}},
+
+      // A decimal comma is refused where it changes a value that is read,
+      // and nowhere else.
+      {"a comma-separated timed row whose onset 0,5 splits",
+       trialFile("1,-,-,-,-\n2,false,1,1,0.8\n2,false,1,1,0,5\n"),
+       {"tfiles/001.tfl, row 3", "block 1 runs timed-response trials", "separated by commas", "\"0,5\"",
+        "onset \"0\"", "write decimals with a point (0.5)"}},
+      {"a comma-separated timed block whose onsets 1,5 split", trialFile("1,-,-,-,-\n2,false,1,1,1,5\n"),
+       {"tfiles/001.tfl, row 2", "\"1,5\"", "(1.5)"}},
+      {"a comma-separated rapid row with a sixth cell of digits", trialFile("1,-,-,-,-\n2,false,1,1,999,5\n"), {},
+       "2 false 1 1 999"},
+      {"a comma-separated row with a trailing TAB", trialFile("1,-,-,-,-\n2,false,1,1,999\t\n"), {},
+       "2 false 1 1 999"},
+      {"a TAB row whose notes column holds a comma",
+       trialFile(kSeparator + "1\tfalse\t1\t1\t0.8\tleft hand, first\n"), {}, "1 false 1 1 0.8"},
+      {"a TAB row that ends in a comma", trialFile(kSeparator + "1\tfalse\t1\t1\t999,\n"), {}, "1 false 1 1 999"},
+      {"a quoted decimal comma, as a spreadsheet exports it", trialFile(kSeparator + "1,false,1,1,\"0,5\"\n"),
+       {"tfiles/001.tfl, row 2", "no quotes", "write decimals with a point (0.5, not \"0,5\")"}},
+      {"a semicolon export with a decimal comma", trialFile(kSeparator + "1;false;1;1;0,5\n"),
+       {"tfiles/001.tfl, row 2", "';' between its cells", "write decimals with a point (0.5, not \"0,5\")"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1113,5 +1140,44 @@ TEST(SessionSetup, ASettingsValueThatIsNoPositiveNumberKeepsTheDefaultAndIsNamed
     EXPECT_EQ(task.timedResponseTrialDuration, 3);
     EXPECT_TRUE(holds(errors, "data/settings.cfg: the last line holds " + std::string(named))) << errors;
     EXPECT_TRUE(holds(errors, "the default 3 s")) << errors;
+  }
+}
+
+// The last line of data/settings.cfg holds one number. A decimal comma
+// splits it ("3,5" would run every timed trial for 3 s): start-up stops,
+// naming the file and what to write. Separators after the number, and words
+// after it, split no number.
+TEST(SessionSetup, ASettingsValueSplitInTwoStopsTheStartSayingWhatToWrite) {
+  const struct {
+    const char* value;               // the line after the header
+    std::vector<std::string> error;  // parts of the error; none when the task starts
+    double duration = 0;             // when it starts
+  } cases[] = {
+      {"3,5", {"data/settings.cfg: its last line \"3,5\" holds 2 values", "write 3.5 for \"3,5\""}},
+      {"2,75\n", {"\"2,75\" holds 2 values", "write 2.75"}},
+      {"3\t5", {"holds 2 values", "write one number, with a decimal point"}},
+      {"3.5", {}, 3.5},
+      {"2.5,\n", {}, 2.5},
+      {" 2.5\t", {}, 2.5},
+      {"1.5\tseconds", {}, 1.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    TaskRun run;
+    auto error = errorOf([&] {
+      startPrepared(run, [&](const ExperimentFolder& f) {
+        f.write("data/settings.cfg", "timedResponseTrialDuration\n" + std::string(c.value));
+      });
+    });
+    if (c.error.empty()) {
+      if (error) {
+        ADD_FAILURE() << *error;
+        continue;
+      }
+      EXPECT_EQ(run.task().timedResponseTrialDuration, c.duration);
+      continue;
+    }
+    ASSERT_TRUE(error) << "the task started";
+    for (const auto& part : c.error) EXPECT_TRUE(holds(*error, part)) << *error;
   }
 }

@@ -133,11 +133,11 @@ TEST(ConfigScreen, TypedTextsAreSavedInColumnOrder) {
   screen.retype(task.inputFieldUserNickname, "");
   screen.retype(task.inputFieldAge, "41");
   screen.retype(task.inputFieldHand, "L");
-  screen.retype(task.inputFieldDisplayHeight, "18,5");
+  screen.retype(task.inputFieldDisplayHeight, "18.5");
   screen.retype(task.inputFieldDisplayWidth, "31.2");
   screen.retype(task.inputFieldLanguage, "NL");
   screen.escape();
-  EXPECT_EQ(screen.savedConfig(), kConfigHeader + "P 12\t\t41\tF\tL\t31.2\t18,5\tNL\tY")
+  EXPECT_EQ(screen.savedConfig(), kConfigHeader + "P 12\t\t41\tF\tL\t31.2\t18.5\tNL\tY")
       << "width before height; an empty field is an empty column";
 }
 
@@ -280,6 +280,47 @@ TEST(ConfigScreen, AnIdWithoutArchivedTrialFilesNamesTheTrialFilesThatTfilesKeep
       }
     }
     EXPECT_EQ(screen.run.host.exitCode, 0);
+  }
+}
+
+// A participant set up over another's trial files: those numbered past the
+// new participant's archive would run their later sessions. stderr names them
+// and nothing is removed, since a lab may keep shared later sessions there.
+TEST(ConfigScreen, TrialFilesPastTheArchivedOnesAreNamedAndKept) {
+  const struct {
+    const char* name;
+    std::vector<std::string> kept;  // in tfiles/ before the save
+    std::string named;              // the start of stderr; empty for nothing
+  } cases[] = {
+      {"two past the archive", {"003.tfl", "010.tfl", "002.tfl", "notes.tfl"},
+       "tfiles/ keeps 003.tfl, 010.tfl from before, past the trial files 001.tfl to 002.tfl copied from archive/P9/: "
+       "sessions past 002 would run them"},
+      {"one past the archive", {"003.tfl"}, "tfiles/ keeps 003.tfl from before, past the trial files 001.tfl to "
+                                            "002.tfl copied from archive/P9/: sessions past 002 would run it"},
+      {"none past the archive", {"001.tfl", "002.tfl"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConfigScreenRun screen;
+    for (const char* number : {"001", "002"})
+      screen.run.folder.write(std::string("archive/P9/") + number + ".tfl", std::string("trials ") + number);
+    for (const auto& file : c.kept) screen.run.folder.write("tfiles/" + file, "earlier " + file);
+    screen.retype(screen.task.inputFieldIdCode, "P9");
+    testing::internal::CaptureStderr();
+    screen.escape();
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(screen.run.host.exitCode, 0);
+    if (c.named.empty()) {
+      EXPECT_EQ(errors, "");
+    } else {
+      EXPECT_TRUE(errors.starts_with(c.named)) << errors;
+      EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
+    for (const auto& file : c.kept) {
+      if (file != "001.tfl" && file != "002.tfl") {
+        EXPECT_EQ(screen.run.folder.read("tfiles/" + file), "earlier " + file) << "kept";
+      }
+    }
   }
 }
 
@@ -491,6 +532,94 @@ TEST(ConfigScreen, AFolderThatCannotBeForcedToDiskStartsAndSavesAsAnyOther) {
     }
     EXPECT_EQ(refusal, c.refusal);
     EXPECT_EQ(calls.count("sync data/nick.dat.new"), 1) << "the nickname itself was forced to disk";
+  }
+}
+
+namespace {
+
+// The configuration screen's opening: its text before the labels, on one line.
+std::string opening(const Main& task) {
+  std::string shown = task.messageField->text();
+  std::string text = shown.substr(0, shown.find("\nUserID\n"));
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+}  // namespace
+
+// A TAB or a comma separates the values of data/config.cfg, so a value that
+// holds one would come back split at the next start, every later field one
+// place late ("Anne, Marie" would make Age "Marie"). Escape saves nothing
+// then: the screen stays and names the field and the character, on screen
+// and on stderr, until the value is corrected.
+TEST(ConfigScreen, AValueHoldingACommaOrATabIsNotSavedAndTheScreenNamesIt) {
+  const struct {
+    std::shared_ptr<fl::TextField> Main::*field;
+    std::string typed;
+    std::string corrected;
+    std::vector<std::string> named;
+  } cases[] = {
+      {&Main::inputFieldUserNickname, "Anne, Marie", "Anne Marie",
+       {"Nickname: \"Anne, Marie\" holds a comma, which data/config.cfg takes for a separator", "remove it"}},
+      {&Main::inputFieldDisplayHeight, "16,7", "16.7",
+       {"Height of yellow bar in centimeters: \"16,7\" holds a comma", "write a decimal point (16.7 for \"16,7\")"}},
+      {&Main::inputFieldIdCode, "P\t9", "P9", {"UserID: \"P\t9\" holds a TAB"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ConfigScreenRun screen;
+    Main& task = screen.task;
+    auto before = setUpFiles(screen.run.folder);
+    (task.*c.field)->setText(c.typed);
+    testing::internal::CaptureStderr();
+    screen.escape();
+    std::string errors = testing::internal::GetCapturedStderr();
+    screen.run.host.frame();
+    EXPECT_FALSE(screen.run.host.exitCode);
+    EXPECT_EQ(task.currentState, State::ConfigScreen);
+    EXPECT_EQ(setUpFiles(screen.run.folder), before) << "nothing written or copied";
+    EXPECT_TRUE(errors.starts_with("Not saved: ")) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    for (const auto& part : c.named) {
+      EXPECT_NE(errors.find(part), std::string::npos) << errors;
+      EXPECT_NE(opening(task).find(part), std::string::npos) << opening(task);
+    }
+    (task.*c.field)->setText(c.corrected);
+    screen.escape();
+    EXPECT_EQ(screen.run.host.exitCode, 0);
+    EXPECT_NE(screen.savedConfig().find(c.corrected), std::string::npos) << screen.savedConfig();
+  }
+}
+
+// The opening says why the screen opened: trial files missing, or a
+// configuration not marked saved beside the trial files, as a save that
+// stopped midway leaves it.
+TEST(ConfigScreen, TheOpeningSaysWhyTheScreenOpened) {
+  const struct {
+    const char* name;
+    std::function<void(const ExperimentFolder&)> prepare;
+    std::string opening;  // its start
+  } cases[] = {
+      {"a first start", nullptr, "No trial files found - "},
+      {"a saved configuration without tfiles/001.tfl",
+       [](const ExperimentFolder& folder) {
+         folder.saveConfiguration();
+         folder.remove("tfiles/001.tfl");
+       },
+       "No trial files found - "},
+      {"a save that stopped midway, after copying the trial files",
+       [](const ExperimentFolder& folder) {
+         folder.saveConfiguration();
+         folder.write("data/config.cfg", kDefaultConfig);
+       },
+       "data/config.cfg says Checked N: the configuration is not marked saved, as a save that stopped midway leaves "
+       "it Enter configuration information and press ESC to exit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConfigScreenRun screen(c.prepare);
+    ASSERT_EQ(screen.task.currentState, State::ConfigScreen);
+    EXPECT_TRUE(opening(screen.task).starts_with(c.opening)) << opening(screen.task);
   }
 }
 

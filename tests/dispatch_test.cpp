@@ -37,14 +37,6 @@ TEST(Pause, EitherPauseKeyPausesAndResumesTheState) {
   }
 }
 
-TEST(Pause, WithoutAPauseTextInTheTableTheFixedTextStays) {
-  Started started;
-  started.task.locale.pausedMessage.reset();
-  started.run.host.key(fl::Keyboard::CAPS_LOCK);
-  started.run.host.frame();
-  EXPECT_EQ(started.task.timingMessageField->text(), "Paused");
-}
-
 TEST(Pause, FocusLossPausesWithoutTouchingTheTextUntilTheNextFrame) {
   Started started;
   Main& task = started.task;

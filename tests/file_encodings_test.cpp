@@ -1,8 +1,9 @@
 // Every text file that the task reads, as editors and spreadsheets save it:
-// with a UTF-8 byte-order mark, with CRLF line ends, with rows of only commas
-// at its end, or all three. Each reads as the plain file does.
+// with a UTF-8 byte-order mark, with CRLF or lone CR line ends, with rows of
+// only commas at its end, or all three. Each reads as the plain file does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -23,6 +24,12 @@ std::string withCarriageReturns(const std::string& text) {
   return out;
 }
 
+// Lines ended by a carriage return alone, as "CSV (Macintosh)" saves them.
+std::string withLoneCarriageReturns(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', '\r');
+  return text;
+}
+
 // The empty rows that a spreadsheet's export leaves after the last row.
 std::string withCommaRows(const std::string& text) { return text + ",,,,\n,,,,\n"; }
 
@@ -33,6 +40,7 @@ const struct {
     {"as written", [](const std::string& text) { return text; }},
     {"byte-order mark", [](const std::string& text) { return kByteOrderMark + text; }},
     {"CRLF line ends", withCarriageReturns},
+    {"lone CR line ends", withLoneCarriageReturns},
     {"rows of only commas at the end", withCommaRows},
     {"as a spreadsheet saves it",
      [](const std::string& text) { return kByteOrderMark + withCarriageReturns(withCommaRows(text)); }},

@@ -167,7 +167,8 @@ TEST_F(LocaleTable, KeyLinesSetTheirTextsByExactKey) {
       {"\"paused\" fills pausedMessage", "paused\tPaused\n", &Localization::pausedMessage, "Paused"},
       {"\"pausedMessage\" fills nothing", "pausedMessage\tPaused\n", &Localization::pausedMessage, std::nullopt},
       {"case counts", "PowerScreen\tWelcome\n", &Localization::powerScreen, std::nullopt},
-      {"a space counts", "powerScreen \tWelcome\n", &Localization::powerScreen, std::nullopt},
+      {"spaces around a key are no part of it", "powerScreen \tWelcome\n", &Localization::powerScreen, "Welcome"},
+      {"a space before a key", " getReady\tReady\n", &Localization::getReady, "Ready"},
       {"double quotes stay", "tooEarly\tToo \"early\"\n", &Localization::tooEarly, "Too \"early\""},
       {"carriage returns", "tooEarly\tToo early\r\n", &Localization::tooEarly, "Too early"},
       {"commas are text", "getReady\tReady, steady\n", &Localization::getReady, "Ready, steady"},
@@ -323,6 +324,8 @@ TEST(LocaleStartup, ATableWithoutATextThatTheTaskShowsStopsTheStart) {
       {"a key in other letter case", renamed, {"powerScreen"}},
       {"without secondSingular, which no screen shows", without("secondSingular"), {}},
       {"rows for keys that the task does not use", firstLines(40) + "practiceNote\tPractice\tOefenen\tEssai\n", {}},
+      {"a key written with a space after it, which an editor does not show",
+       without("getReady") + "getReady \tGet ready\tKlaar\tPr\u00eat\n", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,6 +349,66 @@ TEST(LocaleStartup, ATableWithoutATextThatTheTaskShowsStopsTheStart) {
     }
     std::string keys = (c.missing.size() == 1 ? "the key " : "the keys ") + listed(c.missing) + ", whose text";
     EXPECT_EQ(error->rfind("locale/locale.txt has no row for " + keys, 0), 0u) << *error;
+  }
+}
+
+namespace {
+
+// `utf8` as Latin-1 (and Windows-1252) saves its letters from U+0080 to
+// U+00FF: one byte each.
+std::string asLatin1(const std::string& utf8) {
+  std::string bytes;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    auto byte = static_cast<unsigned char>(utf8[i]);
+    if ((byte == 0xC2 || byte == 0xC3) && i + 1 < utf8.size()) {
+      bytes += static_cast<char>(((byte & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+      continue;
+    }
+    bytes += utf8[i];
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// A table in another encoding than UTF-8 would show its accented letters as
+// boxes ("S□ance"): start-up stops, naming the file, its first line that
+// is not UTF-8 and the byte, and says to save it as UTF-8.
+TEST(LocaleStartup, ATableThatIsNotUtf8StopsTheStart) {
+  std::string sample = ExperimentFolder().read("locale/locale.txt");
+  std::string apostrophe = sample;
+  apostrophe.replace(apostrophe.find("\tGet ready"), 10, "\tDon\x92t move");  // Windows-1252's '
+  const struct {
+    const char* name;
+    std::string table;
+    std::string error;  // the start of the error; none when the task starts
+  } cases[] = {
+      {"the sample as UTF-8", sample, ""},
+      {"the sample saved as Latin-1", asLatin1(sample),
+       "locale/locale.txt, line 2 is not UTF-8: the byte 0xE9 after \"||Bienvenue !|Appuyez sur Entr\""},
+      {"a Windows-1252 apostrophe in a later row", apostrophe, "locale/locale.txt, line 29 is not UTF-8: the byte 0x92 after \"Don\""},
+      {"saved as UTF-16", std::string("\xff\xfek\0e\0y\0\t\0E\0N\0\n\0", 16), "locale/locale.txt, line 1 is not UTF-8: the byte 0xFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TaskRun run;
+    run.folder.saveConfiguration();
+    run.folder.write("locale/locale.txt", c.table);
+    std::optional<std::string> error;
+    testing::internal::CaptureStdout();
+    try {
+      run.start();
+    } catch (const fl::Error& stop) {
+      error = stop.what();
+    }
+    testing::internal::GetCapturedStdout();
+    if (c.error.empty()) {
+      EXPECT_FALSE(error) << *error;
+      continue;
+    }
+    ASSERT_TRUE(error) << "the task started";
+    EXPECT_EQ(error->rfind(c.error, 0), 0u) << *error;
+    EXPECT_NE(error->find("save the table as UTF-8"), std::string::npos) << *error;
   }
 }
 

@@ -70,7 +70,7 @@ TEST(FieldSplitter, LocaleCellsSplitAtTabsOnly) {
       {"key\t", {"key", ""}},
       {"", {""}},
   };
-  for (const auto& [line, cells] : cases) EXPECT_EQ(splitLocaleCells(line), cells) << "line \"" << line << "\"";
+  for (const auto& [line, cells] : cases) EXPECT_EQ(splitTabCells(line), cells) << "line \"" << line << "\"";
 }
 
 TEST(FieldSplitter, AFieldPastTheLastIsUnset) {
@@ -231,7 +231,6 @@ TEST(SetupFiles, SettingsGiveTheTimedTrialDurationFromTheLastLine) {
       {"timedResponseTrialDuration\n2.5", 2.5, false},
       {"timedResponseTrialDuration\r\n4.25\r\n", 4.25, false},
       {"timedResponseTrialDuration\n1.5\tseconds\n", 1.5, false},
-      {"timedResponseTrialDuration\n6,5", 6, false},
       {"timedResponseTrialDuration", 3, true},
       {"timedResponseTrialDuration\n", 3, true},
       {"timedResponseTrialDuration\n2.5\n\n \t\n", 2.5, false},

@@ -26,15 +26,32 @@ namespace {
 // lines that name the input fields from top to bottom.
 const std::string kUsualOpening =
     "No trial files found - enter configuration information and press ESC to exit";
-const std::string kFieldLabels =
-    "\nUserID\n"
-    "Nickname\n"
-    "Age\n"
-    "Sex\n"
-    "Hand\n"
-    "Height of yellow bar in centimeters\n"
-    "width of red bar in centimeters\n"
-    "Language (EN/NL/FR)";
+
+// The input fields from top to bottom, each with the label that names it.
+struct ScreenField {
+  std::shared_ptr<fl::TextField> Main::*input;
+  const char* label;
+};
+const ScreenField kScreenFields[] = {
+    {&Main::inputFieldIdCode, "UserID"},
+    {&Main::inputFieldUserNickname, "Nickname"},
+    {&Main::inputFieldAge, "Age"},
+    {&Main::inputFieldSex, "Sex"},
+    {&Main::inputFieldHand, "Hand"},
+    {&Main::inputFieldDisplayHeight, "Height of yellow bar in centimeters"},
+    {&Main::inputFieldDisplayWidth, "width of red bar in centimeters"},
+    {&Main::inputFieldLanguage, "Language (EN/NL/FR)"},
+};
+
+// The labels, a line each, after the opening.
+const std::string& fieldLabels() {
+  static const std::string labels = [] {
+    std::string text;
+    for (const ScreenField& field : kScreenFields) text += std::string("\n") + field.label;
+    return text;
+  }();
+  return labels;
+}
 
 // The opening that names what is wrong with the configuration and says what
 // to do, in lines no wider than `lineWidth` in `format`.
@@ -79,6 +96,23 @@ void reportNothingCopied(const std::string& why) {
     std::cerr << "; tfiles/ keeps " << kept << ", which the next sessions run\n";
 }
 
+// Trial files numbered above `last` that tfiles/ keeps from before the copy
+// of the participant's archived 001 to `last`: the sessions past `last` would
+// run them, and they may be another participant's. A lab may keep shared
+// later sessions there, so they are only named.
+void reportLaterTrialFiles(const std::string& id, int last) {
+  std::vector<std::string> later;
+  for (const std::string& name : trialFileNames()) {
+    std::string number = name.substr(0, name.size() - std::string(".tfl").size());
+    if (isDigits(number) && parseInteger(number).value_or(0) > last) later.push_back(name);
+  }
+  if (later.empty()) return;
+  std::cerr << "tfiles/ keeps " << listed(later) << " from before, past the trial files 001.tfl to "
+            << threeDigits(last) << ".tfl copied from archive/" << id << "/: sessions past " << threeDigits(last)
+            << " would run " << (later.size() == 1 ? "it" : "them")
+            << " for this participant; remove what is not meant for them\n";
+}
+
 // Copies archive/<id>/001.tfl, 002.tfl, ... into tfiles/, up to the first
 // missing number. An ID that is no plain folder name copies nothing, since it
 // would reach outside the participant's own folder.
@@ -96,7 +130,10 @@ void copyArchivedTrialFiles(const std::string& id) {
   for (int n = 1;; ++n) {
     std::string archived = "archive/" + id + "/" + threeDigits(n) + ".tfl";
     if (!fl::FileSystem::exists(archived)) {
-      if (n == 1) reportNothingCopied("the folder of the participant ID " + fl::quoteValue(id) + " in archive/ holds no 001.tfl");
+      if (n == 1)
+        reportNothingCopied("the folder of the participant ID " + fl::quoteValue(id) + " in archive/ holds no 001.tfl");
+      else
+        reportLaterTrialFiles(id, n - 1);
       return;
     }
     fl::FileSystem::copyFile(archived, "tfiles/" + threeDigits(n) + ".tfl");
@@ -107,21 +144,11 @@ void copyArchivedTrialFiles(const std::string& id) {
 
 void Main::init(fl::Event&) {
   removeEventListener(fl::Event::ADDED_TO_STAGE, this, &Main::init);
-  const std::pair<std::shared_ptr<fl::TextField>, std::string> inputs[] = {
-      {inputFieldIdCode, config.ID.value_or("")},
-      {inputFieldUserNickname, config.nickname.value_or("")},
-      {inputFieldAge, config.age.value_or("")},
-      {inputFieldSex, config.sex.value_or("")},
-      {inputFieldHand, config.hand.value_or("")},
-      {inputFieldDisplayHeight, toText(config.displayHeightCM)},
-      {inputFieldDisplayWidth, toText(config.displayWidthCM)},
-      {inputFieldLanguage, config.language.value_or("")},
-  };
   fl::TextFormat inputFormat;
   inputFormat.size = 32;
-  for (size_t k = 0; k < std::size(inputs); ++k) {
-    const auto& [field, text] = inputs[k];
-    field->setText(text);
+  for (size_t k = 0; k < std::size(kScreenFields); ++k) {
+    const std::shared_ptr<fl::TextField>& field = this->*kScreenFields[k].input;
+    field->setText(configInputText(kScreenFields[k].input));
     field->setX(50);
     field->setY(k == 0 ? 60 : inputFieldIdCode->y() + 43.0 * k);
     field->setType(fl::TextFieldType::INPUT);
@@ -152,8 +179,8 @@ void Main::configScreenFrame() {
     drawBar(*verticalConfigBox, 0xFFFF00, W / 2, 0, 2, H);
     addChild(verticalConfigBox);
   }
-  if (configScreenOpening.empty()) layOutConfigScreenOpening();
-  messageField->setText(configScreenOpening + kFieldLabels);
+  if (configScreenOpening.empty()) layOutConfigScreenOpening(configScreenReason());
+  messageField->setText(configScreenOpening + fieldLabels());
   if (configScreenOpeningFormat)
     messageField->setTextFormat(*configScreenOpeningFormat, 0, static_cast<int>(configScreenOpening.size()));
   if (!contains(inputFieldIdCode)) {
@@ -164,13 +191,35 @@ void Main::configScreenFrame() {
   }
 }
 
+// The text that an input field opens with: its column's value.
+std::string Main::configInputText(std::shared_ptr<fl::TextField> Main::*input) const {
+  for (const ConfigColumn& column : configColumns()) {
+    if (column.input != input) continue;
+    return column.text ? (config.*column.text).value_or("") : toText(config.*column.centimetres);
+  }
+  return "";
+}
+
+// Why the screen opened, when it is not that trial files are missing: what
+// in data/config.cfg cannot run a session, or a configuration that the file
+// marks not saved while the trial files are there, as a save that stopped
+// midway leaves it.
+std::optional<std::string> Main::configScreenReason() const {
+  if (configProblem) return configProblem;
+  if (config.checked == "N" && !defaultConfigWritten && fl::FileSystem::exists(trialFilePath("001")))
+    return kConfigPath + " says Checked N: the configuration is not marked saved, as a save that stopped midway "
+                         "leaves it";
+  return std::nullopt;
+}
+
 // The opening's lines are centred in the message field, clear of the input
 // fields on the left and as far from its right edge, so that no field covers
 // them (in a window too narrow for that, they take a column of 240 pixels).
 // Where they and the labels below them would not fit the field's height in
 // its own size, they take the largest smaller size that fits.
-void Main::layOutConfigScreenOpening() {
-  if (!configProblem) {
+void Main::layOutConfigScreenOpening(const std::optional<std::string>& reason) {
+  configScreenOpeningFormat.reset();
+  if (!reason) {
     configScreenOpening = kUsualOpening;
     return;
   }
@@ -183,11 +232,11 @@ void Main::layOutConfigScreenOpening() {
   double width = messageField->width() - 2 * fl::TextLayout::kGutter;
   double column = std::max(width - 2 * clear, std::min(width / 2, kNarrowestColumn));
   double room = messageField->height() - 2 * fl::TextLayout::kGutter -
-                (lineCount(kFieldLabels) - 1) * measure.lineHeight(fieldFormat);
+                (lineCount(fieldLabels()) - 1) * measure.lineHeight(fieldFormat);
   fl::TextFormat format = fieldFormat;
   for (double size = fieldFormat.size.value_or(kSmallestSize);; --size) {
     format.size = size;
-    configScreenOpening = problemOpening(*configProblem, format, column);
+    configScreenOpening = problemOpening(*reason, format, column);
     if (size <= kSmallestSize || lineCount(configScreenOpening) * measure.lineHeight(format) <= room) break;
   }
   if (format.size != fieldFormat.size) configScreenOpeningFormat = fl::TextFormat(std::nullopt, format.size);
@@ -201,12 +250,37 @@ void Main::layOutConfigScreenOpening() {
 // the old participant's configuration.
 void Main::configScreenKey(int keyCode) {
   if (keyCode != fl::Keyboard::ESCAPE) return;
+  if (auto refusal = unsavableValue()) {
+    std::cerr << "Not saved: " << *refusal << "\n";
+    layOutConfigScreenOpening(*refusal);
+    return;
+  }
   rewriteConfig("N");
   copyHandPictures(savedValue(*inputFieldHand));
   copyArchivedTrialFiles(savedValue(*inputFieldIdCode));
   rewriteConfig("Y");
   fl::Mouse::hide();
   fl::System::exit(0);
+}
+
+// The first value that start-up would not read back as typed: a TAB or a
+// comma separates the values of data/config.cfg, so the next start would read
+// two values there and every later field one place late.
+std::optional<std::string> Main::unsavableValue() const {
+  for (const ScreenField& screenField : kScreenFields) {
+    std::string value = savedValue(*(this->*screenField.input));
+    size_t at = value.find_first_of("\t,");
+    if (at == std::string::npos) continue;
+    std::optional<std::string> number = decimalCommaNumber(value);
+    return std::string(screenField.label) + ": " + fl::quoteValue(value) + " holds " +
+           (value[at] == ',' ? "a comma" : "a TAB") + ", which " + kConfigPath +
+           " takes for a separator between values, so the next start would read two values there and each later "
+           "field one place late; " +
+           (number ? "write a decimal point (" + withDecimalPoint(*number) + " for " + fl::quoteValue(*number) + ")"
+                   : std::string("remove it")) +
+           ". Nothing was saved";
+  }
+  return std::nullopt;
 }
 
 // The typed values as start-up will read them, with `checked` as Checked,

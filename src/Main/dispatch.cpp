@@ -70,11 +70,10 @@ void Main::everyFrame(fl::Event&) {
   if (currentState == State::Exiting) closingFrame();
 }
 
-// Shows the locale's pause text; a table without the key "paused" keeps the
-// fixed "Paused" that the pause key wrote.
+// Shows the locale's pause text in place of the fixed one that the pause key
+// wrote; start-up made sure that the table has it.
 void Main::pauseStep() {
-  if (locale.pausedMessage && timingMessageField->text() != *locale.pausedMessage)
-    showTimingText(*locale.pausedMessage);
+  if (timingMessageField->text() != locale.pausedMessage.value()) showTimingText(locale.pausedMessage.value());
 }
 
 bool Main::isPauseKey(int keyCode) { return keyCode == fl::Keyboard::CAPS_LOCK || keyCode == fl::Keyboard::BACKSPACE; }
@@ -119,7 +118,7 @@ void Main::onActivate(fl::Event&) {
 
 void Main::takeOffPauseText() {
   const std::string& shown = timingMessageField->text();
-  if (shown == kPauseKeyText || (locale.pausedMessage && shown == *locale.pausedMessage))
+  if (shown == kPauseKeyText || shown == locale.pausedMessage.value())
     showTimingText("");
 }
 

@@ -1,4 +1,5 @@
 // The locale table: one line per text key, one column per language.
+#include <cstdio>
 #include <iostream>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "Main.h"
 #include "Messages.h"
 #include "TextFiles.h"
+#include "fl/Utf8.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ LocaleText textOfKey(const std::string& key) {
 
 // The cells of a line of the table; TABs at its end make no cells.
 std::vector<std::string> localeCells(const std::string& line) {
-  auto cells = splitLocaleCells(line);
+  auto cells = splitTabCells(line);
   while (cells.size() > 1 && cells.back().empty()) cells.pop_back();
   return cells;
 }
@@ -92,13 +94,31 @@ void checkRowCells(const std::string& table, int line, const std::vector<std::st
                   "would show the next language's text, a missing one nothing");
 }
 
+// Texts that are not UTF-8 would show as boxes and wrong letters: a table
+// saved as Windows-1252 or Latin-1, as spreadsheets save "Text (Tab
+// delimited)", shows "S□ance" for "Séance".
+void checkIsUtf8(const std::string& table, int line, const std::string& text) {
+  std::optional<size_t> bad = fl::firstInvalidUtf8Byte(text);
+  if (!bad) return;
+  size_t cellStart = text.rfind('\t', *bad);
+  cellStart = cellStart == std::string::npos ? 0 : cellStart + 1;
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[*bad]));
+  throw fl::Error(table + ", line " + toText(line) + " is not UTF-8: the byte " + byte +
+                  (*bad > cellStart ? " after " + fl::quoteValue(text.substr(cellStart, *bad - cellStart)) : "") +
+                  " is no UTF-8 character, as in a table saved as Windows-1252 or Latin-1 (a spreadsheet's \"Text "
+                  "(Tab delimited)\"), whose accented letters would show garbled; save the table as UTF-8 (such as "
+                  "\"Unicode (UTF-8)\" or \"CSV UTF-8\")");
+}
+
 }  // namespace
 
 // Reads the table into `record`: the header picks the column of `language`,
-// each later line sets the text of its key ("|" becomes a line break). A
-// language that the header does not offer gives the first language's texts
-// (start-up has the configuration screen correct it); a header that offers
-// none, and a row that does not hold a text for each language, are errors.
+// each later line sets the text of its key ("|" becomes a line break; spaces
+// around the key are no part of it). A language that the header does not
+// offer gives the first language's texts (start-up has the configuration
+// screen correct it); a header that offers none, a row that does not hold a
+// text for each language, and a line that is not UTF-8 are errors.
 Localization& Main::setLocale(fl::TextStream& table, Localization& record,
                               const std::optional<std::string>& language) {
   lineNum = 0;
@@ -109,6 +129,7 @@ Localization& Main::setLocale(fl::TextStream& table, Localization& record,
   } catch (const fl::EndOfInput&) {
     throw fl::Error(table.path() + " is empty: its first line must name the languages of its columns");
   }
+  checkIsUtf8(table.path(), 1, header);
   auto languages = localeCells(header);
   offeredLanguages.assign(languages.begin() + 1, languages.end());
   while (column < languages.size() && languages[column] != language) {
@@ -128,11 +149,12 @@ Localization& Main::setLocale(fl::TextStream& table, Localization& record,
   }
   lineNum = 1;
   readEachRow(table, [&](const std::string& line) {
+    checkIsUtf8(table.path(), lineNum + 1, line);
     auto cells = localeCells(line);
     if (!isBlankLine(line)) checkRowCells(table.path(), lineNum + 1, cells, offeredLanguages);
     std::string text = column < cells.size() ? cells[column] : "";
     replaceAll(text, "|", "\n");
-    if (LocaleText field = textOfKey(cells[0])) record.*field = text;
+    if (LocaleText field = textOfKey(trimSpaces(cells[0]))) record.*field = text;
     ++lineNum;
   });
   return record;

@@ -1,5 +1,6 @@
 // The set-up files in data/: read at start-up, created with their default
 // contents when missing.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -68,6 +69,24 @@ std::string pixels(double count) {
   return std::string(text) + " pixels";
 }
 
+// The last line of data/settings.cfg holds one number: a decimal comma
+// ("3,5") would split it, and its first part alone would set the length of
+// every timed-response trial. Words after the number ("1.5<TAB>seconds")
+// split no number and are ignored.
+void checkOneSettingsValue(const std::string& line) {
+  std::vector<std::string> values = splitTrimmedFields(line);
+  std::erase(values, "");
+  auto isNumber = [](const std::string& value) { return !std::isnan(parseNumber(value)); };
+  if (values.size() <= 1 || std::none_of(values.begin() + 1, values.end(), isNumber)) return;
+  std::optional<std::string> number = decimalCommaNumber(line);
+  throw fl::Error(kSettingsPath + ": its last line " + fl::quoteValue(line) + " holds " +
+                  toText(static_cast<int32_t>(values.size())) +
+                  " values, but it holds one number, the length of a timed-response trial in seconds; TABs and "
+                  "commas separate values, so a decimal comma splits a number in two: " +
+                  (number ? "write " + withDecimalPoint(*number) + " for " + fl::quoteValue(*number)
+                          : std::string("write one number, with a decimal point (such as 2.5)")));
+}
+
 }  // namespace
 
 const std::vector<Main::ConfigColumn>& Main::configColumns() {
@@ -96,6 +115,7 @@ void Main::writeDefaultConfig() {
   std::error_code error;
   if (fl::FileSystem::exists(kConfigPath) && std::filesystem::file_size(kConfigPath, error) != 0) return;
   fl::FileSystem::writeFile(kConfigPath, kConfigHeaderLine + kConfigDefaultRow);
+  defaultConfigWritten = true;
 }
 
 // Every line is read alike, the header included, so the last line's first
@@ -106,12 +126,15 @@ void Main::readSettings() {
     return;
   }
   const double defaultDuration = timedResponseTrialDuration;
+  std::string lastLine;
   std::string found;
   settingsFile = fl::TextStream::openRead(kSettingsPath);
   readEachRow(settingsFile, [&](const std::string& line) {
+    lastLine = line;
     found = splitFields(line).front();
     timedResponseTrialDuration = parseNumber(found);
   });
+  checkOneSettingsValue(lastLine);
   // A trial without a finite length would never end, and one of no length
   // would be skipped: keep the default.
   if (!(std::isfinite(timedResponseTrialDuration) && timedResponseTrialDuration > 0)) {

@@ -1,7 +1,9 @@
 // The checks of a session's trial table before its data file is created. A
 // table whose rows would run junk trials is refused, naming the file and the
 // row: the session then uses up no session number.
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <iostream>
 #include <vector>
@@ -29,11 +31,30 @@ std::array<const ValueArray*, 5> columnsOf(const TrialFile& table) {
   return {&table.phase, &table.accAssessment, &table.stimulus, &table.targetButton, &table.onset};
 }
 
-// Rows 1 to end - 1 of the trial file at `path`.
+// A decimal comma in a spreadsheet's export: inside quotes ("0,5"), or
+// anywhere in a row whose cells ';' separates.
+std::optional<std::string> exportedDecimalComma(std::string_view line) {
+  if (line.find(';') != std::string_view::npos) return decimalCommaNumber(line);
+  for (size_t open = line.find('"'); open != std::string_view::npos; open = line.find('"', open + 1)) {
+    size_t close = line.find('"', open + 1);
+    if (close == std::string_view::npos) break;
+    if (auto number = decimalCommaNumber(line.substr(open + 1, close - open - 1))) return number;
+    open = close;
+  }
+  return std::nullopt;
+}
+
+// Rows 1 to end - 1 of the trial file at `path`, and its lines as written.
 struct CheckedTable {
   const TrialFile& rows;
   int end;
   std::string path;
+  std::vector<std::string> lines;
+
+  // The line that row `row` was read from.
+  std::string_view line(int row) const {
+    return row >= 1 && row <= static_cast<int>(lines.size()) ? std::string_view(lines[row - 1]) : std::string_view();
+  }
 
   // Semicolons or quotation marks in a row's cells: a spreadsheet's export
   // with ';' between its cells or '"' around them, which reads as junk.
@@ -43,11 +64,17 @@ struct CheckedTable {
     return false;
   }
 
+  // Saved again with commas between the cells, an export's decimal comma
+  // would split its value, so the advice names decimals too.
   [[noreturn]] void refuse(int row, const std::string& problem) const {
     std::string message = path + ", row " + toText(row) + ": " + problem;
-    if (looksLikeExport(row))
+    if (looksLikeExport(row)) {
       message += "; the row holds ';' or '\"', so the file looks like a spreadsheet's export with ';' between its "
                  "cells or '\"' around them: save it with TABs (or commas) between the cells and no quotes";
+      if (auto number = exportedDecimalComma(line(row)))
+        message += ", and write decimals with a point (" + withDecimalPoint(*number) + ", not " +
+                   fl::quoteValue(*number) + ")";
+    }
     throw fl::Error(message);
   }
 };
@@ -102,26 +129,34 @@ void checkIsText(const std::string& path, const std::vector<std::string>& lines)
                       " holds a NUL byte; save it as UTF-8 or plain text, one row per line");
 }
 
-// The text between the TABs around the first comma of `line` ("0,9").
-std::string textAroundFirstComma(const std::string& line) {
-  size_t comma = line.find(',');
-  size_t start = line.rfind('\t', comma);
-  start = start == std::string::npos ? 0 : start + 1;
-  return line.substr(start, line.find('\t', comma) - start);
+// A line without the separators and spaces at its end, which end no value.
+std::string_view withoutTrailingSeparators(std::string_view line) {
+  size_t last = line.find_last_not_of(" \t,");
+  return line.substr(0, last == std::string_view::npos ? 0 : last + 1);
 }
 
-// TABs and commas both separate cells, so in a row that holds both, a decimal
-// comma ("0,9") splits its value in two: an onset of 0.9 would run as 0 and
-// the 9 be an ignored sixth cell.
-void checkOneKindOfSeparator(const CheckedTable& table, const std::vector<std::string>& lines) {
-  for (int row = 1; row <= static_cast<int>(lines.size()); ++row) {
-    const std::string& line = lines[row - 1];
-    if (isBlankLine(line) || line.find('\t') == std::string::npos || line.find(',') == std::string::npos) continue;
-    table.refuse(row, "it holds both TABs and commas, which both separate cells: the comma splits " +
-                          fl::quoteValue(textAroundFirstComma(line)) +
-                          " into two cells (a decimal comma's onset 0,9 would run as 0, its 9 an ignored sixth "
-                          "cell); write decimals with a point (0.9) and separate the cells with TABs only (or commas "
-                          "only)");
+// The cells that a trial row's five columns are read from.
+constexpr size_t kReadCells = 5;
+
+// TABs and commas both separate cells, so in a row whose cells TABs separate,
+// a comma inside one of the five cells that are read, with a value after it,
+// splits that value in two: a decimal comma's onset 0,9 would run as 0. A
+// comma in a later cell (a column of notes) or at the end of a cell changes
+// nothing that is read.
+void checkCommasInTabRows(const CheckedTable& table) {
+  for (int row = 1; row <= static_cast<int>(table.lines.size()); ++row) {
+    std::string_view line = withoutTrailingSeparators(table.line(row));
+    if (line.find('\t') == std::string_view::npos) continue;
+    std::vector<std::string> cells = splitTabCells(line);
+    for (size_t k = 0; k < cells.size() && k < kReadCells; ++k) {
+      std::string_view cell = withoutTrailingSeparators(cells[k]);
+      if (cell.find(',') == std::string_view::npos) continue;
+      table.refuse(row, "it holds both TABs and commas, which both separate cells: the comma splits " +
+                            fl::quoteValue(cell) +
+                            " into two cells (a decimal comma's onset 0,9 would run as 0, its 9 an ignored sixth "
+                            "cell); write decimals with a point (0.9) and separate the cells with TABs only (or "
+                            "commas only)");
+    }
   }
 }
 
@@ -204,23 +239,46 @@ void checkShortBlock(const CheckedTable& table, const Block& block) {
                             ", outside it, picks " + loopName(rapid) + "; give the block five trial rows or more");
 }
 
+// In a row whose cells commas separate, an onset written with a decimal comma
+// ("0,5") reads as a whole onset and a sixth cell of digits, and the picture
+// would show at 0 s. Only a block that runs the timed-response loop reads its
+// onsets.
+void checkCommaRowOnsets(const CheckedTable& table, const Block& block) {
+  int deciding = loopDecidingRow(block.opening);
+  if (hasRapidResponseOnset(table.rows, deciding)) return;
+  for (int row = block.opening + 1; row <= block.last; ++row) {
+    std::string_view line = withoutTrailingSeparators(table.line(row));
+    if (line.find('\t') != std::string_view::npos) continue;
+    std::vector<std::string> cells = splitTrimmedFields(line);
+    if (cells.size() <= kReadCells || !isDigits(cells[4]) || !isDigits(cells[5])) continue;
+    table.refuse(row, "block " + toText(block.number) + " runs timed-response trials, and this row's cells are "
+                          "separated by commas, so an onset written with a decimal comma (" +
+                          fl::quoteValue(cells[4] + "," + cells[5]) + ") reads as the onset " +
+                          fl::quoteValue(cells[4]) + " and an ignored sixth cell " + fl::quoteValue(cells[5]) +
+                          ": its picture would show at " + cells[4] + " s; write decimals with a point (" +
+                          cells[4] + "." + cells[5] + ")");
+  }
+}
+
 // A block that runs the timed-response loop shows each row's picture at its
 // onset within a trial of `duration` seconds, so an onset not below that
-// would never show. A rapid-response onset written other than 999 ("999.0",
-// as data tools write a column of numbers) picks this loop and lands here too.
+// would never show. The exact onset 999 runs as a trial of its full time
+// without a picture (a catch trial). A rapid-response onset written other
+// than 999 ("999.0", as data tools write a column of numbers) picks this
+// loop and lands here too.
 void checkTimedOnsets(const CheckedTable& table, const Block& block, double duration) {
   int deciding = loopDecidingRow(block.opening);
   if (hasRapidResponseOnset(table.rows, deciding)) return;
   for (int row = block.opening + 1; row <= block.last; ++row) {
     const Value& onset = table.rows.onset.get(row);
     double seconds = cellParseNumber(onset);
-    if (seconds < duration) continue;
+    if (seconds < duration || hasRapidResponseOnset(table.rows, row)) continue;
     std::string problem = "block " + toText(block.number) + " runs timed-response trials (row " + toText(deciding) +
                           ", which picks its trial loop, has no onset 999) of " + toText(duration) +
                           " s each (timedResponseTrialDuration in data/settings.cfg), but its onset " +
                           fl::quoteValue(cellText(onset)) + " is not below " + toText(duration) +
                           " s, so its picture could never be shown";
-    if (seconds == 999 && !hasRapidResponseOnset(table.rows, row))
+    if (seconds == 999)
       problem += "; a rapid-response row's onset is exactly 999: write 999 for " + fl::quoteValue(cellText(onset)) +
                  " (as data tools write a column of numbers)";
     table.refuse(row, problem);
@@ -247,16 +305,16 @@ void noteLearningBlockWithoutEnd(const CheckedTable& table, const Block& block) 
 
 // Whole-file checks first, then each row in order, then the blocks.
 void Main::checkTrialTable(const std::string& name) const {
-  CheckedTable table{tFile, lineNum, trialFilePath(name)};
-  std::vector<std::string> lines = linesOf(table.path);
-  checkIsText(table.path, lines);
-  checkOneKindOfSeparator(table, lines);
+  CheckedTable table{tFile, lineNum, trialFilePath(name), linesOf(trialFilePath(name))};
+  checkIsText(table.path, table.lines);
+  checkCommasInTabRows(table);
   checkHasTrialRow(table);
   checkFirstRow(table);
   std::vector<Block> blocks = blocksOf(table);
   for (const Block& block : blocks)
     for (int row = block.opening + 1; row <= block.last; ++row) checkTrialRow(table, row, block);
   for (const Block& block : blocks) checkShortBlock(table, block);
+  for (const Block& block : blocks) checkCommaRowOnsets(table, block);
   for (const Block& block : blocks) checkTimedOnsets(table, block, timedResponseTrialDuration);
   for (const Block& block : blocks) noteLearningBlockWithoutEnd(table, block);
 }

@@ -51,14 +51,16 @@ TrialFile& Main::parseTFile(const std::string& name) {
 
 std::string trialFilePath(const std::string& name) { return "tfiles/" + name + ".tfl"; }
 
-std::string trialFilesKept() {
+std::vector<std::string> trialFileNames() {
   std::vector<std::string> names;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("tfiles", error))
     if (entry.path().extension() == ".tfl") names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  return listed(names);
+  return names;
 }
+
+std::string trialFilesKept() { return listed(trialFileNames()); }
 
 bool isSeparatorRow(const TrialFile& table, int row) { return isText(table.stimulus.get(row), "-"); }
 

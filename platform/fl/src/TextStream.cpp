@@ -49,11 +49,16 @@ std::string TextStream::readLine() {
   while ((c = std::fgetc(file_.get())) != EOF) {
     any = true;
     if (c == '\n') break;
+    if (c == '\r') {
+      // CR LF, or a lone CR as old Mac files end their lines.
+      int next = std::fgetc(file_.get());
+      if (next != '\n' && next != EOF) std::ungetc(next, file_.get());
+      break;
+    }
     line.push_back(static_cast<char>(c));
   }
   if (std::ferror(file_.get())) fail("read from");
   if (!any) throw EndOfInput(path_);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
   if (!readBefore_ && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
   readBefore_ = true;
   return line;

@@ -21,8 +21,9 @@ class TextStream {
   // line of its own.
   static TextStream openAppend(const std::string& path);
 
-  // The next line without its line end (a carriage return before the line
-  // feed is dropped; a last line without a line feed counts). The first line
+  // The next line without its line end: a line feed, a carriage return and
+  // line feed, or a lone carriage return (old Mac files) ends a line; a last
+  // line without one counts. The first line
   // loses the UTF-8 byte-order mark that some editors and spreadsheets put
   // before the text. Throws EndOfInput when the read starts at the end of the
   // file.

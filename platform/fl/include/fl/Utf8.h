@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace fl {
@@ -38,5 +39,9 @@ inline size_t lengthOfCharacters(std::string_view text, size_t count) {
   for (; count > 0 && end < text.size(); --count) end = nextBoundary(text, end);
   return end;
 }
+
+// The offset of the first byte of `text` that does not belong to a valid
+// UTF-8 character (a NUL byte included), or none when all of it is UTF-8.
+std::optional<size_t> firstInvalidUtf8Byte(std::string_view text);
 
 }  // namespace fl
