@@ -32,6 +32,10 @@ using AccuracyWindow = std::vector<std::vector<int32_t>>;
 // task's behaviour. Times are seconds of now() unless marked otherwise.
 class Main : public fl::Sprite {
  public:
+  // The response buttons 1 to 4: the finger check shows their boxes, only
+  // their keys are responses and the accuracy window has a row for each;
+  // boxes that a longer key map makes are never shown.
+  static constexpr int kResponseButtons = 4;
   // Every kept block time, one a line; the smallest is the personal best.
   static inline const std::string kBlockTimePath = "data/bt.dat";
 
@@ -232,7 +236,9 @@ class Main : public fl::Sprite {
   std::shared_ptr<fl::TextField> creditScoreField;
 
  private:
-  static AccuracyWindow emptyAccuracyWindow() { return AccuracyWindow(4, std::vector<int32_t>(5, 0)); }
+  static AccuracyWindow emptyAccuracyWindow() {
+    return AccuracyWindow(kResponseButtons, std::vector<int32_t>(5, 0));
+  }
 
   // The time base: the framework's millisecond clock in seconds, read afresh.
   static double now();
@@ -313,9 +319,6 @@ class Main : public fl::Sprite {
   void takeOffPauseText();
 
   // Shared display steps (display.cpp).
-  // The response buttons 1 to 4: the finger check shows their boxes and only
-  // their keys are responses; boxes that a longer key map makes are never shown.
-  static constexpr int kResponseButtons = 4;
   // Takes `object` off the task's display list when it is on it.
   void takeOff(const std::shared_ptr<fl::DisplayObject>& object);
   // The left edge of response box `button` with the stage width of the moment.

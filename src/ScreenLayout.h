@@ -15,6 +15,14 @@ struct ScreenArea {
   double bottom() const { return y + height; }
 };
 
+// A stretch of one axis of the stage, in pixels.
+struct ScreenSpan {
+  double start = 0;
+  double length = 0;
+
+  double end() const { return start + length; }
+};
+
 // The side of the square picture: 5 cm on the width's scale.
 double pictureSide(double scaleWt);
 // The square picture of side `side` in the middle of the stage.
@@ -23,3 +31,7 @@ ScreenArea pictureArea(double side, double stageWidth, double stageHeight);
 // square on each scale, 3 cm below the middle of the stage; the boxes' left
 // edges lie 3 cm apart, the first four symmetric about the middle.
 ScreenArea responseBoxArea(int button, double scaleWt, double scaleHt, double stageWidth, double stageHeight);
+// The same box across the stage, and the row of the boxes down it: each
+// depends on its own axis only.
+ScreenSpan responseBoxColumn(int button, double scaleWt, double stageWidth);
+ScreenSpan responseBoxRow(double scaleHt, double stageHeight);

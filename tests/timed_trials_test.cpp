@@ -146,7 +146,9 @@ TEST(TimedTrials, TrialLastsItsFixedTimeWhateverIsPressed) {
 
 TEST(TimedTrials, FirstPressIsJudgedByTheResponseWindowWithBothBoundsIncluded) {
   // The trial starts at 2.781 s on the clock, where a difference of seconds
-  // would put presses at exactly 1.1 s and 1.3 s just outside the window.
+  // would put presses at exactly 1.1 s and 1.3 s just outside the window. A
+  // wrong button at either bound shows no text: a correct one's credit text
+  // would cover a too-early or too-late text shown before it.
   const struct {
     int pressMs;
     int button;
@@ -157,6 +159,8 @@ TEST(TimedTrials, FirstPressIsJudgedByTheResponseWindowWithBothBoundsIncluded) {
       {1050, 1, "Too early", 0x00FF00, 0}, {1099, 1, "Too early", 0x00FF00, 0}, {1100, 1, "+1 credit", 0x00FF00, 1},
       {1300, 1, "+1 credit", 0x00FF00, 1}, {1301, 1, "Too late", 0x00FF00, 0},  {1310, 1, "Too late", 0x00FF00, 0},
       {1200, 2, "", 0xFF0000, 0},          {300, 3, "Too early", 0xFF0000, 0},  {2500, 4, "Too late", 0xFF0000, 0},
+      {1100, 2, "", 0xFF0000, 0},          {1300, 2, "", 0xFF0000, 0},          {1099, 2, "Too early", 0xFF0000, 0},
+      {1301, 2, "Too late", 0xFF0000, 0},
   };
   for (const auto& [pressMs, button, text, highlight, credit] : cases) {
     SCOPED_TRACE(std::to_string(pressMs) + " ms, button " + std::to_string(button));

@@ -16,9 +16,7 @@ void Main::takeOff(const std::shared_ptr<fl::DisplayObject>& object) {
 }
 
 int32_t Main::responseBoxX(int button) const {
-  const fl::Stage& stage = theStage();
-  return toInteger(
-      responseBoxArea(button, config.scaleWt, config.scaleHt, stage.stageWidth(), stage.stageHeight()).x);
+  return toInteger(responseBoxColumn(button, config.scaleWt, theStage().stageWidth()).start);
 }
 
 void Main::drawHighlight(int button, uint32_t color) {

@@ -25,7 +25,7 @@ struct Finger {
 struct Hand {
   std::string_view name;
   LocaleText heading;
-  std::array<Finger, 4> fingers;
+  std::array<Finger, Main::kResponseButtons> fingers;
 };
 
 const Hand kHands[] = {
@@ -75,15 +75,16 @@ std::string instructionPart(const TrialFile& table, const Localization& locale, 
 
 bool isKnownHand(const std::optional<std::string>& hand) { return findHand(hand) != nullptr; }
 
-// Checked before a session starts: four different key codes for buttons 1
-// to 4, each one that a key gives (the key map's 0 stands for a missing or
+// Checked before a session starts: a different key code for each response
+// button, each one that a key gives (the key map's 0 stands for a missing or
 // unreadable code) and none of them a pause key. Otherwise a finger or a
 // target could never be answered.
 void Main::checkFingerCheckSetup() const {
-  for (int button = 1; button <= 4; ++button) {
+  const std::string buttons = "buttons 1 to " + toText(kResponseButtons);
+  for (int button = 1; button <= kResponseButtons; ++button) {
     int32_t code = buttonCode.get(button);
     if (code == 0)
-      throw fl::Error("data/keymap.cfg: the finger check needs the key codes of buttons 1 to 4, but button " +
+      throw fl::Error("data/keymap.cfg: the finger check needs the key codes of " + buttons + ", but button " +
                       toText(button) + " has none");
     if (!fl::Keyboard::isKeyCode(code))
       throw fl::Error("data/keymap.cfg: button " + toText(button) + " has the key code " + toText(code) +
@@ -94,7 +95,7 @@ void Main::checkFingerCheckSetup() const {
     for (int earlier = 1; earlier < button; ++earlier)
       if (buttonCode.get(earlier) == code)
         throw fl::Error("data/keymap.cfg: buttons " + toText(earlier) + " and " + toText(button) +
-                        " both have the key code " + toText(code) + "; buttons 1 to 4 need four different keys");
+                        " both have the key code " + toText(code) + "; " + buttons + " need a different key each");
   }
 }
 
@@ -142,7 +143,7 @@ void Main::showFingerCheck() {
 void Main::completeFingerCheck() {
   takeOffHighlights();
   takeOff(fingerMessageField);
-  for (int button = 0; button < 4; ++button) buttonFlags.set(button, false);
+  for (int button = 0; button < kResponseButtons; ++button) buttonFlags.set(button, false);
   messageField->setText("");
   takeOff(fingers);
   if (separatorCounted && trial > 1) --trial;

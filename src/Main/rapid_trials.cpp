@@ -36,7 +36,7 @@ void Main::countdownStep() {
 void Main::rapidResponseStep() {
   if (passedMoreThan(interTrialIntervalStart, interTrialInterval) && !trialStartFlag) {
     takeOffHighlights();
-    for (int button = 1; button <= 4; ++button) boxPressed.set(button, nullptr);
+    for (int button = 1; button <= kResponseButtons; ++button) boxPressed.set(button, nullptr);
     ++trial;
     ++trialFileLine;
     if (trialFileLine >= lineNum || isSeparatorRow(tFile, trialFileLine)) {
@@ -129,10 +129,10 @@ void Main::judgeRapidResponse(int button) {
 }
 
 // Shifts the outcome of a trial's first press into the target's row of the
-// accuracy window. The window has rows for buttons 1 to 4 only; a target
-// outside them leaves it unchanged.
+// accuracy window. The window has rows for the response buttons only; a
+// target outside them leaves it unchanged.
 void Main::recordFirstPress(int32_t target, bool correct) {
-  if (target < 1 || target > 4) return;
+  if (target < 1 || target > kResponseButtons) return;
   std::vector<int32_t>& outcomes = accuracyArray[target - 1];
   std::rotate(outcomes.begin(), outcomes.begin() + 1, outcomes.end());
   outcomes.back() = correct ? 1 : 0;

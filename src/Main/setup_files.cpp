@@ -249,23 +249,22 @@ std::optional<std::string> Main::widthLayoutProblem(double centimetres) const {
   ScreenArea picture = pictureArea(side, W, H);
   if (!(picture.x >= 0 && picture.y >= 0 && picture.right() <= W && picture.bottom() <= H))
     return "the 5 cm square picture would be " + pixels(side) + " wide";
-  ScreenArea first = responseBoxArea(1, perCentimetre, config.scaleHt, W, H);
-  ScreenArea last = responseBoxArea(kResponseButtons, perCentimetre, config.scaleHt, W, H);
-  if (first.x < 0 || last.right() > W)
-    return "the row of response boxes would be " + pixels(last.right() - first.x) + " wide";
-  if (first.width < 1) return "a 1 cm response box would be " + pixels(first.width) + " wide";
+  ScreenSpan first = responseBoxColumn(1, perCentimetre, W);
+  ScreenSpan last = responseBoxColumn(kResponseButtons, perCentimetre, W);
+  if (first.start < 0 || last.end() > W)
+    return "the row of response boxes would be " + pixels(last.end() - first.start) + " wide";
+  if (first.length < 1) return "a 1 cm response box would be " + pixels(first.length) + " wide";
   return std::nullopt;
 }
 
 // The response boxes must end above the window's lower edge, and be one pixel
 // high at least.
 std::optional<std::string> Main::heightLayoutProblem(double centimetres) const {
-  double W = theStage().stageWidth();
   double H = theStage().stageHeight();
-  ScreenArea first = responseBoxArea(1, config.scaleWt, H / centimetres, W, H);
-  if (first.bottom() > H)
-    return "the response boxes, 3 cm below the middle and 1 cm high, would end " + pixels(first.bottom() - H / 2) +
+  ScreenSpan row = responseBoxRow(H / centimetres, H);
+  if (row.end() > H)
+    return "the response boxes, 3 cm below the middle and 1 cm high, would end " + pixels(row.end() - H / 2) +
            " below the middle";
-  if (first.height < 1) return "a 1 cm response box would be " + pixels(first.height) + " high";
+  if (row.length < 1) return "a 1 cm response box would be " + pixels(row.length) + " high";
   return std::nullopt;
 }

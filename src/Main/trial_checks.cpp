@@ -211,10 +211,10 @@ void checkTrialRow(const CheckedTable& table, int row, const Block& block) {
                           "assessment, in any letter case)");
   int deciding = loopDecidingRow(block.opening);
   int32_t target = cellInteger(rows.targetButton.get(row));
-  if (hasRapidResponseOnset(rows, deciding) && (target < 1 || target > 4))
+  if (hasRapidResponseOnset(rows, deciding) && (target < 1 || target > Main::kResponseButtons))
     table.refuse(row, "block " + toText(block.number) + " runs rapid-response trials (row " + toText(deciding) +
                           ", which picks its trial loop, has onset 999), so each of its rows needs a target button "
-                          "from 1 to 4, but its target is " +
+                          "from 1 to " + toText(Main::kResponseButtons) + ", but its target is " +
                           fl::quoteValue(cellText(rows.targetButton.get(row))));
 }
 
@@ -250,13 +250,15 @@ void checkCommaRowOnsets(const CheckedTable& table, const Block& block) {
     std::string_view line = withoutTrailingSeparators(table.line(row));
     if (line.find('\t') != std::string_view::npos) continue;
     std::vector<std::string> cells = splitTrimmedFields(line);
-    if (cells.size() <= kReadCells || !isDigits(cells[4]) || !isDigits(cells[5])) continue;
+    if (cells.size() <= kReadCells) continue;
+    const std::string& onset = cells[kReadCells - 1];
+    const std::string& sixth = cells[kReadCells];
+    if (!isDigits(onset) || !isDigits(sixth)) continue;
     table.refuse(row, "block " + toText(block.number) + " runs timed-response trials, and this row's cells are "
                           "separated by commas, so an onset written with a decimal comma (" +
-                          fl::quoteValue(cells[4] + "," + cells[5]) + ") reads as the onset " +
-                          fl::quoteValue(cells[4]) + " and an ignored sixth cell " + fl::quoteValue(cells[5]) +
-                          ": its picture would show at " + cells[4] + " s; write decimals with a point (" +
-                          cells[4] + "." + cells[5] + ")");
+                          fl::quoteValue(onset + "," + sixth) + ") reads as the onset " + fl::quoteValue(onset) +
+                          " and an ignored sixth cell " + fl::quoteValue(sixth) + ": its picture would show at " +
+                          onset + " s; write decimals with a point (" + onset + "." + sixth + ")");
   }
 }
 
