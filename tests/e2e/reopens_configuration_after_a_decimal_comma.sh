@@ -5,7 +5,9 @@
 # opens the configuration screen all the same, with the texts of the locale
 # table's first language; the height and the language corrected there,
 # Escape saves a configuration that the start after it accepts: it shows the
-# power screen.
+# power screen. Before that, the height typed again as "16,7" is not saved:
+# Escape leaves the screen up, names the field and the comma on it and on
+# stderr, and leaves the file as it was.
 source "$(dirname "$0")/common.sh"
 
 readonly HEADER=$'ID\tNick\tAge\tSex\tHand\tWtCM\tHtCM\tLang\tChecked\n'
@@ -21,8 +23,22 @@ retype_field() {
   xdotool type --window "$window" "$text"
 }
 
+# Whether stderr says that the typed height was not saved for its comma.
+refused_the_comma() {
+  grep -q 'Not saved: Height of yellow bar in centimeters: "16,7" holds a comma' "$work/stderr"
+}
+
 start_task
 screen=$(configuration_screen)
+damaged=$(cat "$FOLDER/data/config.cfg")
+retype_field 5 16,7
+screen=$(next_settled_screen "$screen")
+press Escape
+screen=$(next_settled_screen "$screen")  # the opening names the field
+wait_until "stderr did not say that the height's comma keeps it from being saved" refused_the_comma
+program_running || fail "Escape saved a height typed with a decimal comma and ended the program"
+[ "$(cat "$FOLDER/data/config.cfg")" = "$damaged" ] ||
+  fail "Escape with a comma in the height changed data/config.cfg: $(cat -A "$FOLDER/data/config.cfg")"
 retype_field 5 16.7  # the height
 retype_field 7 EN  # the language
 next_settled_screen "$screen" >/dev/null
