@@ -335,7 +335,8 @@ class Main : public fl::Sprite {
 
   // Texts fitted to the window (screen_texts.cpp). Each is shown whole inside
   // the window and clear of everything drawn but text, in the message
-  // format, or else in the largest smaller size that shows it so.
+  // format, or else in the largest smaller size that shows it so, down to
+  // 60 %; past that it is cut at the window's edge and stderr names it once.
   // The screen-wide message, its lines centred and clear of the power
   // picture and the debug label beside them.
   void showMessage(const ScreenText& message);

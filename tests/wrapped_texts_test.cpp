@@ -3,8 +3,8 @@
 // lays them out: the test host measures them with the SDL host's fonts
 // (SDL_ttf over the sample's font files) instead of its own fixed widths.
 // Each text shows whole inside the window, broken only between words, and
-// covers no picture, response box or chart; a text that fits is shown as
-// ever.
+// covers no picture, response box, chart or debug label; a text that fits is
+// shown as ever, and a lab's longer text smaller where it must be.
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
