@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The locale table, which the texts come from.
 inline const std::string kLocaleTablePath = "locale/locale.txt";
@@ -49,6 +50,22 @@ struct Localization {
   std::optional<std::string> progressScreen;
   std::optional<std::string> dayComplete;
 };
+
+// One text of the locale table, as the field of Localization that it fills.
+using LocaleText = std::optional<std::string> Localization::*;
+
+// A text that a screen shows and the locale texts that it is made of, which
+// stderr names where the text cannot be shown whole.
+struct ScreenText {
+  std::string text;
+  std::vector<LocaleText> keys;
+};
+
+// The key of the locale table whose row fills `text` ("paused" for
+// pausedMessage).
+std::string localeKey(LocaleText text);
+// The texts of `record` that read exactly `text`.
+std::vector<LocaleText> localeTextsReading(const Localization& record, const std::string& text);
 
 // Start-up's check of the texts read from the locale table: every text that a
 // screen shows must be there, or the participant would read "null". An error

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "fl/Stage.h"
 #include "fl/TextField.h"
 #include "fl/TextFormat.h"
+#include "fl/TextLayout.h"
 #include "fl/TextStream.h"
 
 // The accuracy window: per target button (row k - 1 for button k) the outcomes
@@ -335,15 +337,34 @@ class Main : public fl::Sprite {
   void showRowPicture();
   // The task's text formats: bold Arial of `size` in `color`, aligned by `align`.
   static fl::TextFormat boldArial(double size, uint32_t color, fl::TextFormatAlign align);
-  // Shows `text` in `field`, a field that wraps and is placed for its text's
-  // own lines: the lines that wrapping adds go above that place, so that the
-  // text ends where it would unwrapped, clear of what lies below it.
-  void setTextGrowingUp(fl::TextField& field, const std::string& text);
-  // The height of the lines that `field`'s wrapping adds to its text's own.
-  static double wrappedLinesHeight(const fl::TextField& field);
+
+  // Texts fitted to the window (screen_texts.cpp). Each is shown whole inside
+  // the window and clear of everything drawn but text, in the message
+  // format, or else in the largest smaller size that shows it so, down to
+  // 60 %; past that it is cut at the window's edge and stderr names it once.
+  // The screen-wide message, its lines centred and clear of the power
+  // picture and the debug label beside them.
+  void showMessage(const ScreenText& message);
   // The timing text (a pause, too early or late, credit gained) above the
-  // stimulus, growing up.
+  // stimulus, growing up as it wraps.
   void showTimingText(const std::string& text);
+  // The finger prompt above the response boxes, growing up as it wraps.
+  void showFingerPrompt(LocaleText prompt);
+  void fitText(fl::TextField& field, const ScreenText& shown, bool flowsBesideThings);
+  std::string flowedText(const fl::TextField& field, const std::string& text) const;
+  static fl::TextLayout layOutWhole(fl::TextField& field);
+  bool showsWhole(const fl::TextField& field, const fl::TextLayout& layout) const;
+  std::vector<fl::Rectangle> drawnBesideTexts() const;
+  std::vector<fl::Rectangle> keptClearOfTexts() const;
+  void reportCutText(const ScreenText& shown);
+  // The message last asked for and the lines it was shown in, so that a
+  // frame step asking for it again changes nothing.
+  std::string askedMessage;
+  std::string shownMessage;
+  // The texts already named on stderr as shown cut, by their locale keys.
+  std::set<std::string> reportedCutTexts;
+  // The red "DEBUG" at the top left, in debug mode.
+  std::shared_ptr<fl::TextField> debugLabel;
 
   // Trial loops and responses (rapid_trials.cpp, timed_trials.cpp, responses.cpp).
   void presentRapidTrial();
@@ -367,9 +388,9 @@ class Main : public fl::Sprite {
   void takeCreditIncrement();
   bool isNewPersonalBest() const;
   void recordPersonalBest();
-  std::string restText(bool afterLastBlock) const;
+  ScreenText restText(bool afterLastBlock) const;
   void endRest();
-  void composeRestText();
+  std::string composeRestText(const std::string& text) const;
   std::vector<std::string> rereadBlockTimes();
   void addBars(const std::vector<std::string>& blockTimes);
   void addAxisAndTicks();
@@ -388,7 +409,6 @@ class Main : public fl::Sprite {
   void layOutConfigScreenOpening(const std::optional<std::string>& reason);
   std::string configInputText(std::shared_ptr<fl::TextField> Main::*input) const;
   std::optional<std::string> unsavableValue() const;
-  std::string powerScreenText() const;
   void stepVolume(bool up);
   void startSession();
   void checkFingerCheckSetup() const;

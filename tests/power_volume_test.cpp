@@ -119,6 +119,32 @@ TEST(PowerScreen, TheSubjectLineShowsALongIDWhole) {
   }
 }
 
+// The subject line breaks exactly where it is wider than its field within
+// the field's gutters of 2 pixels: "Participant " and an ID of 40 digits are
+// 52 characters of 15 pixels, 780, which a window 804 pixels wide (a field
+// of 784) shows on one line and a window a pixel narrower on two, the line
+// that wrapping adds going up. Neither is cut at the right.
+TEST(PowerScreen, TheSubjectLineBreaksExactlyWhereItIsWiderThanItsFieldWithinTheGutters) {
+  const std::string kID(40, '7');
+  for (int width : {804, 803}) {
+    SCOPED_TRACE(std::to_string(width) + "x600");
+    TaskRun run(width, 600);
+    saveConfiguration(run.folder, kID);
+    Main& task = run.start();
+    run.host.frame();
+    const fl::TextField& line = *task.subjectMessageField;
+    fl::TextMeasure& measure = fl::TextMeasure::current();
+    ASSERT_EQ(line.width(), width - 20);
+    ASSERT_EQ(measure.width(line.text(), line.defaultTextFormat()), 780);
+    fl::TextLayout layout(line, measure);
+    ASSERT_EQ(layout.lines().size(), width == 804 ? 1u : 2u);
+    for (const auto& shown : layout.lines())
+      EXPECT_LE(shown.left + shown.width, line.width() - fl::TextLayout::kGutter) << "the field cuts the line short";
+    const auto& last = layout.lines().back();
+    EXPECT_EQ(line.y() + last.top + last.height, 600 - 50 + fl::TextLayout::kGutter + 30) << "where one line ends";
+  }
+}
+
 // The power screen's lines would read "null 001" and "null 000": the start
 // stops instead, naming each text that the table lacks.
 TEST(PowerScreen, LocaleTextsMissingFromTheTableStopTheStartInsteadOfShowingNull) {

@@ -10,6 +10,8 @@
 #include "Conversions.h"
 #include "Main.h"
 #include "fl/Stage.h"
+#include "fl/TextLayout.h"
+#include "fl/TextMeasure.h"
 #include "support/TaskHarness.h"
 
 namespace {
@@ -162,10 +164,12 @@ TEST(TaskStartup, DebugFileShortensTheWaitsAndShowsARedLabelUnderEverything) {
     EXPECT_EQ(label->text(), "DEBUG");
     EXPECT_EQ(label->x(), 0);
     EXPECT_EQ(label->y(), 0);
-    EXPECT_EQ(label->width(), 100);
-    EXPECT_EQ(label->height(), 100);
     fl::TextFormat red("assets/arial.ttf", 30, 0xFF0000, true);
     red.align = fl::TextFormatAlign::LEFT;
+    // As large as its text within the gutters, so that none of it is cut.
+    fl::TextMeasure& measure = fl::TextMeasure::current();
+    EXPECT_EQ(label->width(), measure.width("DEBUG", red) + 2 * fl::TextLayout::kGutter);
+    EXPECT_EQ(label->height(), measure.lineHeight(red) + 2 * fl::TextLayout::kGutter);
     EXPECT_EQ(label->defaultTextFormat(), red);
     EXPECT_EQ(label->formatAt(0), red) << "the text shows in the format set after it";
   }

@@ -1,15 +1,10 @@
-// Display steps that several screens share: highlights, response boxes and
-// texts.
-#include <algorithm>
-
+// Display steps that several screens share: highlights, response boxes,
+// pictures and text formats.
 #include "Conversions.h"
 #include "Main.h"
-#include "Messages.h"
 #include "ScreenLayout.h"
 #include "fl/Sprite.h"
 #include "fl/Stage.h"
-#include "fl/TextLayout.h"
-#include "fl/TextMeasure.h"
 
 void Main::takeOff(const std::shared_ptr<fl::DisplayObject>& object) {
   if (object && contains(object)) removeChild(object);
@@ -49,23 +44,3 @@ fl::TextFormat Main::boldArial(double size, uint32_t color, fl::TextFormatAlign 
   format.align = align;
   return format;
 }
-
-// The field wraps its text at its width; a text that fits is laid out as
-// ever. Placed once per change of the text, as the frame steps set theirs
-// anew in every frame.
-void Main::setTextGrowingUp(fl::TextField& field, const std::string& text) {
-  if (field.text() == text) return;
-  double addedBefore = wrappedLinesHeight(field);
-  field.setText(text);
-  double added = wrappedLinesHeight(field) - addedBefore;
-  field.setY(field.y() - added);
-  field.setHeight(field.height() + added);
-}
-
-double Main::wrappedLinesHeight(const fl::TextField& field) {
-  fl::TextMeasure& measure = fl::TextMeasure::current();
-  double ownLines = lineCount(field.text()) * measure.lineHeight(field.defaultTextFormat());
-  return std::max(0.0, fl::TextLayout(field, measure).textHeight() - ownLines);
-}
-
-void Main::showTimingText(const std::string& text) { setTextGrowingUp(*timingMessageField, text); }

@@ -11,7 +11,6 @@
 
 namespace {
 
-using LocaleText = std::optional<std::string> Localization::*;
 using L = Localization;
 
 struct Finger {
@@ -59,16 +58,17 @@ const Finger* expectedFinger(const Hand& hand, const GrowArray<bool>& accepted) 
   return nullptr;
 }
 
-// The instructions for the kind of trial in `row`, the block's first trial.
-std::string instructionPart(const TrialFile& table, const Localization& locale, int row) {
-  if (isLearningRow(table, row)) return toText(locale.instructionsLearningBlock);
+// The instructions for the kind of trial in `row`, the block's first trial;
+// none for an onset above 999 or a stimulus of 999.
+LocaleText instructionPart(const TrialFile& table, int row) {
+  if (isLearningRow(table, row)) return &L::instructionsLearningBlock;
   int32_t onset = cellInteger(table.onset.get(row));
   bool hand = showsHand(table, row);
-  if (onset == 999 && hand) return toText(locale.instructionsRapidResponseHands);
-  if (onset < 999 && hand) return toText(locale.instructionsForcedResponseHands);
-  if (onset == 999 && !hand) return toText(locale.instructionsRapidResponseSymbols);
-  if (onset < 999 && !hand) return toText(locale.instructionsForcedResponseSymbols);
-  return "";
+  if (onset == 999 && hand) return &L::instructionsRapidResponseHands;
+  if (onset < 999 && hand) return &L::instructionsForcedResponseHands;
+  if (onset == 999 && !hand) return &L::instructionsRapidResponseSymbols;
+  if (onset < 999 && !hand) return &L::instructionsForcedResponseSymbols;
+  return nullptr;
 }
 
 }  // namespace
@@ -102,10 +102,11 @@ void Main::checkFingerCheckSetup() const {
 void Main::fingerCheckFrame() {
   showFingerCheck();
   const Hand& hand = handOf(config.hand);
-  messageField->setText(composeMessage(toText(locale.*hand.heading),
-                                       {{"%currentBlock%", toText(block)}, {"%totalBlocks%", toText(totalBlocks)}}));
+  showMessage({composeMessage(toText(locale.*hand.heading),
+                              {{"%currentBlock%", toText(block)}, {"%totalBlocks%", toText(totalBlocks)}}),
+               {hand.heading}});
   if (const Finger* finger = expectedFinger(hand, buttonFlags))
-    setTextGrowingUp(*fingerMessageField, toText(locale.*finger->prompt));
+    showFingerPrompt(finger->prompt);
   else
     completeFingerCheck();
 }
@@ -137,6 +138,7 @@ void Main::showFingerCheck() {
   fingerMessageField->setX((W - messageField->width()) * 0.5);
   // Above the response boxes, which a prompt that wraps keeps clear by growing up.
   fingerMessageField->setY(addInt(boxY, -50));
+  fingerMessageField->setAnchor(fl::TextFieldAnchor::BOTTOM);
   addChild(fingerMessageField);
 }
 
@@ -178,16 +180,22 @@ void Main::fingerCheckKey(int keyCode) {
 // composed (over the whole text so far); the prompt keeps its double quotes.
 void Main::phaseScreenFrame() {
   int row = trialFileLine;
-  std::string text = instructionPart(tFile, locale, row + 1);
+  ScreenText phase;
+  if (LocaleText instructions = instructionPart(tFile, row + 1)) phase = {toText(locale.*instructions), {instructions}};
   const Value& credit = tFile.accAssessment.get(row);
   if (!isText(credit, "-") && showsSymbol(tFile, row + 1)) {
-    if (cellNumber(credit) > 0)
-      text = composeMessage(text + toText(locale.instructionsWithCredit),
-                            {{"%creditIncrement%", toText(creditIncrement)}});
-    else if (cellNumber(credit) == 0)
-      text += toText(locale.instructionsWithNoCredit);
+    if (cellNumber(credit) > 0) {
+      phase.text = composeMessage(phase.text + toText(locale.instructionsWithCredit),
+                                  {{"%creditIncrement%", toText(creditIncrement)}});
+      phase.keys.push_back(&L::instructionsWithCredit);
+    } else if (cellNumber(credit) == 0) {
+      phase.text += toText(locale.instructionsWithNoCredit);
+      phase.keys.push_back(&L::instructionsWithNoCredit);
+    }
   }
-  messageField->setText(text + toText(locale.pressAnyKeyToBegin));
+  phase.text += toText(locale.pressAnyKeyToBegin);
+  phase.keys.push_back(&L::pressAnyKeyToBegin);
+  showMessage(phase);
 }
 
 void Main::phaseScreenKey(int) {

@@ -11,8 +11,6 @@
 
 namespace {
 
-using LocaleText = std::optional<std::string> Localization::*;
-
 // A key of the table and the text it fills.
 struct LocaleKey {
   std::string key;
@@ -158,6 +156,19 @@ Localization& Main::setLocale(fl::TextStream& table, Localization& record,
     ++lineNum;
   });
   return record;
+}
+
+std::string localeKey(LocaleText text) {
+  for (const LocaleKey& entry : localeKeys())
+    if (entry.text == text) return entry.key;
+  return "";
+}
+
+std::vector<LocaleText> localeTextsReading(const Localization& record, const std::string& text) {
+  std::vector<LocaleText> reading;
+  for (const LocaleKey& entry : localeKeys())
+    if (record.*entry.text == text) reading.push_back(entry.text);
+  return reading;
 }
 
 void checkShownTexts(const Localization& record) {

@@ -14,7 +14,6 @@
 #include "fl/System.h"
 #include "fl/TextLayout.h"
 #include "fl/TextMeasure.h"
-#include "fl/WrapText.h"
 
 namespace {
 
@@ -65,21 +64,13 @@ void Main::powerScreenFrame() {
   subjectMessageField->setHeight(0.1 * H);
   subjectMessageField->setX(kSubjectLineMargin);
   subjectMessageField->setY(H - 50);
-  setTextGrowingUp(*subjectMessageField, toText(locale.subjectID) + " " + toText(config.ID));
+  subjectMessageField->setAnchor(fl::TextFieldAnchor::BOTTOM);
+  subjectMessageField->setText(toText(locale.subjectID) + " " + toText(config.ID));
   addChild(subjectMessageField);
   // Added and placed by the finger check; as wide as everything on the stage now.
   creditScoreField = textField(*creditFieldMessageFormat, "0 " + toText(locale.creditPlural));
   creditScoreField->setWidth(stage.width());
-  messageField->setText(powerScreenText());
-}
-
-// The welcome text, whose lines the field centres, in lines that stay clear
-// of the power picture at its left, and as far from the right edge.
-std::string Main::powerScreenText() const {
-  auto picture = power->boundsInParent();
-  double clear = picture ? picture->x + picture->width : 0;
-  return fl::wrapText(toText(locale.powerScreen), messageField->defaultTextFormat(),
-                      theStage().stageWidth() - 2 * clear);
+  showMessage({toText(locale.powerScreen), {&Localization::powerScreen}});
 }
 
 void Main::powerScreenKey(int keyCode) {
@@ -97,10 +88,10 @@ void Main::powerScreenKey(int keyCode) {
 
 void Main::volumeTestFrame() {
   if (!volumeFlag)
-    messageField->setText(composeMessage(toText(locale.setVolumeInitial), {}));
+    showMessage({composeMessage(toText(locale.setVolumeInitial), {}), {&Localization::setVolumeInitial}});
   else
-    messageField->setText(
-        composeMessage(toText(locale.setVolumeFinal), {{"%currentVolume%", toText(roundFloat(volume * 100))}}));
+    showMessage({composeMessage(toText(locale.setVolumeFinal), {{"%currentVolume%", toText(roundFloat(volume * 100))}}),
+                 {&Localization::setVolumeFinal}});
 }
 
 void Main::volumeTestKey(int keyCode) {

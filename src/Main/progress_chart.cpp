@@ -40,14 +40,15 @@ std::shared_ptr<fl::Sprite> filledRect(uint32_t color, double x, double y, doubl
 }  // namespace
 
 // Built on the first frame served in MyProgress; myProgressFlag keeps it from
-// being built again.
+// being built again. The text comes once the chart is whole, which it keeps
+// clear of.
 void Main::progressChartFrame() {
   myProgressFlag = true;
   takeOffResponseBoxes();
   std::vector<std::string> blockTimes = rereadBlockTimes();
   addBars(blockTimes);
-  messageField->setText(toText(locale.progressScreen));
   addAxisAndTicks();
+  showMessage({toText(locale.progressScreen), {&Localization::progressScreen}});
 }
 
 // Closes the appending writer, so that every block time of this session is
@@ -108,7 +109,7 @@ void Main::progressChartKey(int) { currentState = State::Exiting; }
 
 void Main::closingFrame() {
   takeOffChart();
-  messageField->setText(toText(locale.dayComplete));
+  showMessage({toText(locale.dayComplete), {&Localization::dayComplete}});
   if (delayTransferTime == 0) delayTransferTime = now();
   if (!exitFlag && passedMoreThan(delayTransferTime, 1)) exitFlag = true;
   // A flag of its own, because delayTransferTime stays 0 while the clock reads 0.

@@ -9,7 +9,6 @@
 
 namespace {
 
-using LocaleText = std::optional<std::string> Localization::*;
 using L = Localization;
 
 // The rest texts without and with the block times, joined in order.
@@ -28,11 +27,12 @@ const RestTexts kBetweenBlocks{
     {&L::blockComplete, &L::showTimes, &L::takeABreak},
 };
 
-// A text the table lacks joins as "null".
-std::string joined(const Localization& locale, const std::vector<LocaleText>& texts) {
-  std::string text;
-  for (LocaleText part : texts) text += toText(locale.*part);
-  return text;
+// The texts in order, with `separator` between them; a text the table lacks
+// joins as "null".
+ScreenText joined(const Localization& locale, const std::vector<LocaleText>& texts, const std::string& separator = "") {
+  ScreenText joined{"", texts};
+  for (size_t i = 0; i < texts.size(); ++i) joined.text += (i == 0 ? "" : separator) + toText(locale.*texts[i]);
+  return joined;
 }
 
 }  // namespace
@@ -42,13 +42,14 @@ void Main::restFrame() {
   takeOffResponseBoxes();
   takeCreditIncrement();
   if (!PBFlag && isNewPersonalBest()) recordPersonalBest();
-  if (block == totalBlocks)
-    messageField->setText(restText(true));
-  else if (!passedAtLeast(restStartTime, restTime))
-    messageField->setText(restText(false));
-  else
+  bool afterLastBlock = block == totalBlocks;
+  if (afterLastBlock || !passedAtLeast(restStartTime, restTime)) {
+    ScreenText rest = restText(afterLastBlock);
+    rest.text = composeRestText(rest.text);
+    showMessage(rest);
+  } else {
     endRest();
-  composeRestText();
+  }
 }
 
 // The separator row that opens the coming block (row 1 for the first, read at
@@ -74,11 +75,11 @@ void Main::recordPersonalBest() {
 
 // The first row of the rest's text table whose test holds. The times show
 // only after a rapid-response block and once there is a personal best.
-std::string Main::restText(bool afterLastBlock) const {
+ScreenText Main::restText(bool afterLastBlock) const {
   const RestTexts& texts = afterLastBlock ? kAfterLastBlock : kBetweenBlocks;
   if (!hasRapidResponseOnset(tFile, trialFileLine - 1)) return joined(locale, texts.plain);
   if (PBFlag && !passedAtLeast(restStartTime, showPBTime))
-    return toText(locale.newRecordTime) + " " + toText(locale.secondPlural);
+    return joined(locale, {&L::newRecordTime, &L::secondPlural}, " ");
   if (PBTime < 999 || PBTime > 999) return joined(locale, texts.withTimes);
   return joined(locale, texts.plain);
 }
@@ -91,17 +92,16 @@ void Main::endRest() {
   currentState = State::Instructions;
 }
 
-// Fills the placeholders of the text on screen and removes its double quotes,
+// Fills the placeholders of the rest's text and removes its double quotes,
 // on every rest frame. "%waitTime%" counts whole seconds down from restTime;
 // after the last block it goes on below 0.
-void Main::composeRestText() {
+std::string Main::composeRestText(const std::string& text) const {
   double waitTime = restTime - toInteger(millisecondsSince(restStartTime) / 1000);
-  messageField->setText(
-      composeMessage(messageField->text(), {{"%waitTime%", toText(waitTime)},
-                                            {"%currentBlock%", toText(block)},
-                                            {"%totalBlocks%", toText(totalBlocks)},
-                                            {"%bestBlockTime%", toText(roundHalfUp(PBTime * 1000) / 1000)},
-                                            {"%lastBlockTime%", toText(roundHalfUp(blockDuration * 1000) / 1000)}}));
+  return composeMessage(text, {{"%waitTime%", toText(waitTime)},
+                               {"%currentBlock%", toText(block)},
+                               {"%totalBlocks%", toText(totalBlocks)},
+                               {"%bestBlockTime%", toText(roundHalfUp(PBTime * 1000) / 1000)},
+                               {"%lastBlockTime%", toText(roundHalfUp(blockDuration * 1000) / 1000)}});
 }
 
 // Any key on the rest after the last block; its code does not matter.

@@ -9,6 +9,8 @@
 #include "fl/Sprite.h"
 #include "fl/Stage.h"
 #include "fl/System.h"
+#include "fl/TextLayout.h"
+#include "fl/TextMeasure.h"
 
 Main::Main(fl::DisplayObjectContainer& current) {
   current.addChild(fl::unowned<fl::DisplayObject>(this));
@@ -69,12 +71,17 @@ void Main::startUp() {
   if (config.checked != "Y" || configProblem) currentState = State::ConfigScreen;
 }
 
-// A red "DEBUG" at the top left, under everything added later.
+// A red "DEBUG" at the top left, under everything added later; as large as
+// its text, so that it shows whole and the texts keep clear of it.
 void Main::addDebugLabel() {
-  auto label = std::make_shared<fl::TextField>();
-  label->setText("DEBUG");
-  label->setDefaultTextFormat(boldArial(30, 0xFF0000, fl::TextFormatAlign::LEFT));
-  addChild(label);
+  debugLabel = std::make_shared<fl::TextField>();
+  debugLabel->setText("DEBUG");
+  debugLabel->setDefaultTextFormat(boldArial(30, 0xFF0000, fl::TextFormatAlign::LEFT));
+  fl::TextMeasure& measure = fl::TextMeasure::current();
+  const fl::TextFormat& format = debugLabel->defaultTextFormat();
+  debugLabel->setWidth(measure.width(debugLabel->text(), format) + 2 * fl::TextLayout::kGutter);
+  debugLabel->setHeight(measure.lineHeight(format) + 2 * fl::TextLayout::kGutter);
+  addChild(debugLabel);
 }
 
 // The smallest session number from 1 up whose data file does not exist.
@@ -109,6 +116,8 @@ void Main::createMessageFields() {
   timingMessageField->setHeight(0.1 * H);
   timingMessageField->setX(1);
   timingMessageField->setY(1);
+  // Above the stimulus, which a timing text that wraps keeps clear by growing up.
+  timingMessageField->setAnchor(fl::TextFieldAnchor::BOTTOM);
   addChild(timingMessageField);
 }
 

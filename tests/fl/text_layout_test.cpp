@@ -181,6 +181,28 @@ TEST_F(WrappingField, ALineWiderThanTheFieldBreaksAtTheLastSpaceThatFits) {
   }
 }
 
+// A line breaks exactly where it is wider than the field within its two
+// gutters of 2 pixels: "aaaa bbbbb" is 100 pixels wide, so it fits a field
+// of 104, and a field 1 to 4 pixels narrower breaks it; a left-aligned line
+// is never cut at the right.
+TEST_F(WrappingField, ALineBreaksWhereItIsWiderThanTheFieldWithinItsGutters) {
+  field.setText("aaaa bbbbb");
+  for (const auto& align : {fl::TextFormatAlign::CENTER, fl::TextFormatAlign::LEFT}) {
+    fl::TextFormat format = field.defaultTextFormat();
+    format.align = align;
+    field.setDefaultTextFormat(format);
+    for (double width : {106.0, 104.0, 103.0, 100.0}) {
+      SCOPED_TRACE("a field " + std::to_string(width) + " wide");
+      field.setWidth(width);
+      std::vector<std::string> lines = {"aaaa", "bbbbb"};
+      if (width >= 104) lines = {"aaaa bbbbb"};
+      EXPECT_EQ(shownLines(), lines);
+      fl::TextLayout laidOut = layout();
+      for (const auto& line : laidOut.lines()) EXPECT_LE(line.left + line.width, width - fl::TextLayout::kGutter);
+    }
+  }
+}
+
 // Centred lines, each as high as its format's line and right below the last.
 TEST_F(WrappingField, WrappedLinesAreAlignedAndStackedAsLinesOfTheirOwn) {
   field.setText("aaaa bbbb cc");
@@ -201,6 +223,62 @@ TEST_F(WrappingField, ALineIsMeasuredInTheFormatsOfItsCharacters) {
   large.size = 40;
   field.setTextFormat(large, 8);
   EXPECT_EQ(shownLines(), (std::vector<std::string>{"abcd ef", "cd"}));
+}
+
+// The height of the text's own lines is that of its line feeds, whether or
+// not word wrap adds lines to them.
+TEST_F(WrappingField, TheOwnLinesHeightCountsTheLinesOfTheLineFeedsOnly) {
+  const struct {
+    const char* text;
+    double textHeight;
+    double ownLinesHeight;
+  } cases[] = {
+      {"aaaa", 20, 20},
+      {"aaaa\nbbbb\n", 60, 60},
+      {"aaaa bbbb cc", 40, 20},
+      {"aaaa bbbb cc\ndd\naaaa bbbb cc dd", 100, 60},
+  };
+  for (const auto& c : cases) {
+    field.setText(c.text);
+    EXPECT_DOUBLE_EQ(layout().textHeight(), c.textHeight) << c.text;
+    EXPECT_DOUBLE_EQ(layout().ownLinesHeight(), c.ownLinesHeight) << c.text;
+  }
+}
+
+// A field anchored at its bottom keeps its last line where its text's own
+// lines end: the lines that word wrap adds go above, its top moving up and
+// its height growing by their height, and back as they go. A text's own
+// lines (its line feeds) start at its place, wrapped or not.
+TEST_F(WrappingField, AFieldAnchoredAtItsBottomGrowsUpByTheLinesThatWrapAdds) {
+  field.setY(300);
+  field.setAnchor(fl::TextFieldAnchor::BOTTOM);
+  const struct {
+    const char* text;
+    double y;
+    double height;
+  } cases[] = {
+      {"aaaa", 300, 100},
+      {"aaaa bbbb cc", 280, 120},  // a line added
+      {"aaaa\nbbbb\ncc", 300, 100},  // three lines of its own
+      {"aaaa bbbb cc\ndd\naaaa bbbb cc dd", 260, 140},  // two lines added to three
+      {"", 300, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    field.setText(c.text);
+    EXPECT_DOUBLE_EQ(field.y(), c.y);
+    EXPECT_DOUBLE_EQ(field.height(), c.height);
+    EXPECT_DOUBLE_EQ(field.y() + 2 + layout().textHeight(), 300 + 2 + layout().ownLinesHeight());
+  }
+  field.setText("aaaa bbbb cc");
+  field.setWidth(54);  // "aaaa", "bbbb", "cc"
+  EXPECT_DOUBLE_EQ(field.y(), 260);
+  EXPECT_DOUBLE_EQ(field.height(), 140);
+  field.setAnchor(fl::TextFieldAnchor::TOP);
+  EXPECT_DOUBLE_EQ(field.y(), 300) << "back at its place, where it keeps its top";
+  EXPECT_DOUBLE_EQ(field.height(), 100);
+  field.setText("aaaa bbbb cc dd ee");
+  EXPECT_DOUBLE_EQ(field.y(), 300);
 }
 
 // Lines below the field are not shown, but the text's height counts them.

@@ -2,6 +2,7 @@
 // characters, and a text field's, by how wide its lines are drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,27 @@ TEST(WrapText, ALineWrapsIntoPiecesOfItsText) {
   EXPECT_EQ(fl::wrapLine(text, {3, 11}, fits), (std::vector<fl::TextSpan>{{3, 8}, {9, 11}}));
   EXPECT_EQ(fl::wrapLine(text, {0, 2}, fits), (std::vector<fl::TextSpan>{{0, 2}}));
   EXPECT_EQ(fl::wrapLine(text, {2, 2}, fits), (std::vector<fl::TextSpan>{{2, 2}})) << "an empty line";
+}
+
+// Lines that are not all alike: each is asked about by its number, here the
+// first 3 wide, the second 5, the third 2 and those after 8; a word broken
+// within it goes on on the next.
+TEST(WrapText, EachLineOfALineFitsItsOwnWidth) {
+  const std::string text = "ab cd ef gh ijklmnop qrs";
+  const size_t widths[] = {3, 5, 2};
+  std::vector<size_t> asked;
+  auto fits = [&](size_t index, size_t begin, size_t end) {
+    asked.push_back(index);
+    return end - begin <= (index < 3 ? widths[index] : 8);
+  };
+  EXPECT_EQ(fl::wrapLine(text, {0, text.size()}, fits),
+            (std::vector<fl::TextSpan>{{0, 2}, {3, 8}, {9, 11}, {12, 20}, {21, 24}}));
+  EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end())) << "the lines are filled in order";
+  EXPECT_EQ(fl::wrapLine(text, {12, 20}, [](size_t index, size_t begin, size_t end) {
+              return end - begin <= index + 2;
+            }),
+            (std::vector<fl::TextSpan>{{12, 14}, {14, 17}, {17, 20}}))
+      << "a word wider than its lines, broken into lines 2, 3 and 4 wide";
 }
 
 // As wide as the host draws the text: on the test host a character at size

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "fl/Keyboard.h"
+#include "fl/TextLayout.h"
+#include "fl/TextMeasure.h"
 #include "fl/Utf8.h"
 
 namespace fl {
@@ -59,6 +61,29 @@ void TextField::setWidth(double width) {
 
 void TextField::setHeight(double height) {
   changeLook([&](Look& look) { look.height = height; });
+}
+
+void TextField::setAnchor(TextFieldAnchor anchor) {
+  anchor_ = anchor;
+  anchoredLook_.reset();
+  followAnchor();
+}
+
+// Moves the top by the change in the height that word wrap adds above the
+// text's own lines (none unless anchored at the bottom), once per change of
+// what is laid out.
+void TextField::followAnchor() {
+  bool bottom = anchor_ == TextFieldAnchor::BOTTOM;
+  if (bottom ? anchoredLook_ == look_ : addedHeight_ == 0) return;
+  double added = 0;
+  if (bottom) {
+    TextLayout layout(*this, TextMeasure::current());
+    added = layout.textHeight() - layout.ownLinesHeight();
+  }
+  setY(y() - (added - addedHeight_));
+  look_.height += added - addedHeight_;
+  addedHeight_ = added;
+  anchoredLook_ = look_;
 }
 
 void TextField::setType(TextFieldType type) {

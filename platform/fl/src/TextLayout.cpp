@@ -28,16 +28,23 @@ TextLayout::TextLayout(const TextField& field, TextMeasure& measure) : field_(fi
   const std::string& text = field.text();
   size_t textEnd = std::min(text.find('\0'), text.size());
   double top = kGutter;
+  // Summed as the lines are, so that a text that does not wrap has its own
+  // lines' height to the last bit.
+  double ownTop = kGutter;
   for (size_t begin = 0; begin != std::string::npos;) {
     auto [end, next] = lineEnd(text, begin, textEnd);
+    double ownHeight = 0;  // an own line is as high as the highest of its pieces
     for (const TextSpan& piece : wrapped({begin, end})) {
       Line line = layOutLine(piece.begin, piece.end, top);
       top += line.height;
+      ownHeight = std::max(ownHeight, line.height);
       if (line.top < field.height()) lines_.push_back(std::move(line));
     }
+    ownTop += ownHeight;
     begin = next;
   }
   textHeight_ = top - kGutter;
+  ownLinesHeight_ = ownTop - kGutter;
   scrollH_ = fittedScroll(field.scrollH());
   for (auto& line : lines_) {
     line.left -= scrollH_;

@@ -22,7 +22,13 @@ size_t fittingEnd(std::string_view text, size_t begin, size_t end, const SpanFit
 }  // namespace
 
 std::vector<TextSpan> wrapLine(std::string_view text, TextSpan line, const SpanFits& fits) {
+  return wrapLine(text, line, [&](size_t, size_t begin, size_t end) { return fits(begin, end); });
+}
+
+std::vector<TextSpan> wrapLine(std::string_view text, TextSpan line, const IndexedSpanFits& indexedFits) {
   std::vector<TextSpan> lines;
+  // Whether a piece fits on the line that is being filled, the next in `lines`.
+  auto fits = [&](size_t begin, size_t end) { return indexedFits(lines.size(), begin, end); };
   size_t lineBegin = line.begin;  // where the last line so far starts
   for (size_t begin = line.begin; begin <= line.end;) {
     size_t end = std::min(text.find(' ', begin), line.end);  // the word's

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@
 namespace fl {
 
 enum class TextFieldType { DYNAMIC, INPUT };
+
+// What keeps its place as word wrap adds lines to a field's text: the field's
+// top (TOP), or the end of the text's own lines (BOTTOM, see setAnchor).
+enum class TextFieldAnchor { TOP, BOTTOM };
 
 // A rectangle of text. Line feeds break lines, and with word wrap (off by
 // default) so do the spaces where a line would be wider than the field; the
@@ -42,6 +47,14 @@ class TextField : public DisplayObject {
   void setType(TextFieldType type);
   bool wordWrap() const { return look_.wordWrap; }
   void setWordWrap(bool wordWrap);
+  // A field anchored at its BOTTOM, for a text above what must stay clear,
+  // is placed (y and height) for its text's own lines, those of its line
+  // feeds: the lines that word wrap adds go above that place, its top
+  // moving up and its height growing by their height, so that its last line
+  // ends where its own lines end. Its lines are measured as the current host
+  // measures them (TextMeasure). TOP, the default, keeps the top in place.
+  TextFieldAnchor anchor() const { return anchor_; }
+  void setAnchor(TextFieldAnchor anchor);
   bool selectable() const { return selectable_; }
   void setSelectable(bool selectable) { selectable_ = selectable; }
   // Sets the colour of the whole text and of the default text format.
@@ -110,7 +123,9 @@ class TextField : public DisplayObject {
   void changeLook(Edit edit) {
     edit(look_);
     contentChanged();
+    followAnchor();
   }
+  void followAnchor();
   bool keepLook() const override;
   TextFormat typedFormat() const;
   static void erase(Look& look, size_t from, size_t to);
@@ -118,6 +133,11 @@ class TextField : public DisplayObject {
   Look look_;
   mutable Look keptLook_;
   bool selectable_ = true;
+  TextFieldAnchor anchor_ = TextFieldAnchor::TOP;
+  // The height that word wrap adds above a field anchored at its bottom, and
+  // the look it was measured for (none: to be measured).
+  double addedHeight_ = 0;
+  std::optional<Look> anchoredLook_;
 };
 
 }  // namespace fl

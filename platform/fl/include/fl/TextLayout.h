@@ -57,6 +57,9 @@ class TextLayout {
   const std::vector<Line>& lines() const { return lines_; }
   // The height of all of the text's lines, those below the field included.
   double textHeight() const { return textHeight_; }
+  // The height of the text's own lines, those of its line breaks, as they
+  // would be without word wrap.
+  double ownLinesHeight() const { return ownLinesHeight_; }
   // How far the lines are scrolled to the left, in pixels.
   double scrollH() const { return scrollH_; }
   // The caret at byte offset `offset`; nothing when its line is left out.
@@ -77,6 +80,7 @@ class TextLayout {
   TextMeasure& measure_;
   std::vector<Line> lines_;
   double textHeight_ = 0;
+  double ownLinesHeight_ = 0;
   double scrollH_ = 0;
 };
 

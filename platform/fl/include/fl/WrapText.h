@@ -27,6 +27,14 @@ using SpanFits = std::function<bool(size_t begin, size_t end)>;
 // least on each line).
 std::vector<TextSpan> wrapLine(std::string_view text, TextSpan line, const SpanFits& fits);
 
+// Whether the piece of a text from byte `begin` up to `end` fits on line
+// `index` (0 the first) of the lines into which a line wraps.
+using IndexedSpanFits = std::function<bool(size_t index, size_t begin, size_t end)>;
+
+// wrapLine for lines that need not all be alike, such as lines beside
+// something that takes part of their width.
+std::vector<TextSpan> wrapLine(std::string_view text, TextSpan line, const IndexedSpanFits& fits);
+
 // Whether a line of text (UTF-8, no line feed) fits where it is shown.
 using LineFits = std::function<bool(std::string_view line)>;
 
