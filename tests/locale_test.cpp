@@ -60,6 +60,22 @@ class LocaleTable : public testing::Test {
 
 const std::string kThreeLanguages = "key\tEN\tNL\tFR\ngetReady\tReady\tKlaar\tPrêt\n";
 
+// Starts a saved configuration with the locale table `table`: the error that
+// stops the start, or none.
+std::optional<std::string> startRefusal(TaskRun& run, const std::string& table) {
+  run.folder.saveConfiguration();
+  run.folder.write("locale/locale.txt", table);
+  std::optional<std::string> error;
+  testing::internal::CaptureStdout();
+  try {
+    run.start();
+  } catch (const fl::Error& stop) {
+    error = stop.what();
+  }
+  testing::internal::GetCapturedStdout();
+  return error;
+}
+
 }  // namespace
 
 TEST_F(LocaleTable, TheLanguagePicksItsColumnAndTracesEachHeaderCellMovedTo) {
@@ -330,14 +346,7 @@ TEST(LocaleStartup, ATableWithoutATextThatTheTaskShowsStopsTheStart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TaskRun run;
-    run.folder.saveConfiguration();
-    run.folder.write("locale/locale.txt", c.table);
-    std::optional<std::string> error;
-    try {
-      run.start();
-    } catch (const fl::Error& stop) {
-      error = stop.what();
-    }
+    std::optional<std::string> error = startRefusal(run, c.table);
     if (c.missing.empty()) {
       EXPECT_FALSE(error) << *error;
       EXPECT_EQ(run.task().currentState, State::PowerScreen);
@@ -386,22 +395,15 @@ TEST(LocaleStartup, ATableThatIsNotUtf8StopsTheStart) {
       {"the sample as UTF-8", sample, ""},
       {"the sample saved as Latin-1", asLatin1(sample),
        "locale/locale.txt, line 2 is not UTF-8: the byte 0xE9 after \"||Bienvenue !|Appuyez sur Entr\""},
-      {"a Windows-1252 apostrophe in a later row", apostrophe, "locale/locale.txt, line 29 is not UTF-8: the byte 0x92 after \"Don\""},
-      {"saved as UTF-16", std::string("\xff\xfek\0e\0y\0\t\0E\0N\0\n\0", 16), "locale/locale.txt, line 1 is not UTF-8: the byte 0xFF"},
+      {"a Windows-1252 apostrophe in a later row", apostrophe,
+       "locale/locale.txt, line 29 is not UTF-8: the byte 0x92 after \"Don\""},
+      {"saved as UTF-16", std::string("\xff\xfek\0e\0y\0\t\0E\0N\0\n\0", 16),
+       "locale/locale.txt, line 1 is not UTF-8: the byte 0xFF"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TaskRun run;
-    run.folder.saveConfiguration();
-    run.folder.write("locale/locale.txt", c.table);
-    std::optional<std::string> error;
-    testing::internal::CaptureStdout();
-    try {
-      run.start();
-    } catch (const fl::Error& stop) {
-      error = stop.what();
-    }
-    testing::internal::GetCapturedStdout();
+    std::optional<std::string> error = startRefusal(run, c.table);
     if (c.error.empty()) {
       EXPECT_FALSE(error) << *error;
       continue;

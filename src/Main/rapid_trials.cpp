@@ -21,7 +21,8 @@ constexpr int kErrorFrameWidth = 5;
 // clock and picks the block's loop by the deciding row's onset.
 void Main::countdownStep() {
   int32_t secondsLeft = toInteger(std::ceil(initialWaitTime - millisecondsSince(startTime) / 1000.0));
-  showMessage({composeMessage(toText(locale.getReady), {{"%waitTime%", toText(secondsLeft)}}), {&Localization::getReady}});
+  showMessage(
+      {composeMessage(toText(locale.getReady), {{"%waitTime%", toText(secondsLeft)}}), {&Localization::getReady}});
   if (secondsLeft > 0) return;
   messageField->setText("");
   showTimingText("");
