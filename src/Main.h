@@ -351,9 +351,11 @@ class Main : public fl::Sprite {
   // The finger prompt above the response boxes, growing up as it wraps.
   void showFingerPrompt(LocaleText prompt);
   void fitText(fl::TextField& field, const ScreenText& shown, bool flowsBesideThings);
-  std::string flowedText(const fl::TextField& field, const std::string& text) const;
+  static std::string flowedText(const fl::TextField& field, const std::string& text,
+                                const std::vector<fl::Rectangle>& beside);
   static fl::TextLayout layOutWhole(fl::TextField& field);
-  bool showsWhole(const fl::TextField& field, const fl::TextLayout& layout) const;
+  bool showsWhole(const fl::TextField& field, const fl::TextLayout& layout,
+                  const std::vector<fl::Rectangle>& keptClear) const;
   std::vector<fl::Rectangle> drawnBesideTexts() const;
   std::vector<fl::Rectangle> keptClearOfTexts() const;
   void reportCutText(const ScreenText& shown);

@@ -51,16 +51,19 @@ void Main::showFingerPrompt(LocaleText prompt) {
   fitText(*fingerMessageField, {text, {prompt}}, false);
 }
 
-// Tries the message format's size, then each whole pixel less.
+// Tries the message format's size, then each whole pixel less; what is on
+// show around the text stays as it is meanwhile.
 void Main::fitText(fl::TextField& field, const ScreenText& shown, bool flowsBesideThings) {
   fl::TextFormat format = *messageFormat;
   double usual = format.size.value_or(0);
   double smallest = std::ceil(usual * kSmallestPercent / 100);
+  std::vector<fl::Rectangle> beside = flowsBesideThings ? drawnBesideTexts() : std::vector<fl::Rectangle>();
+  std::vector<fl::Rectangle> keptClear = keptClearOfTexts();
   for (double size = usual;; --size) {
     format.size = size;
     field.setDefaultTextFormat(format);
-    field.setText(flowsBesideThings ? flowedText(field, shown.text) : shown.text);
-    if (showsWhole(field, layOutWhole(field))) return;
+    field.setText(flowsBesideThings ? flowedText(field, shown.text, beside) : shown.text);
+    if (showsWhole(field, layOutWhole(field), keptClear)) return;
     if (size - 1 < smallest) break;
   }
   reportCutText(shown);
@@ -78,13 +81,13 @@ fl::TextLayout Main::layOutWhole(fl::TextField& field) {
 
 // `text` broken into the lines of `field`, whose lines are centred: each
 // line as wide as the field within its gutters, and in the rows of what
-// stands beside the text as wide as leaves it clear, on both sides alike.
-std::string Main::flowedText(const fl::TextField& field, const std::string& text) const {
+// stands `beside` the text as wide as leaves it clear, on both sides alike.
+std::string Main::flowedText(const fl::TextField& field, const std::string& text,
+                             const std::vector<fl::Rectangle>& beside) {
   fl::TextMeasure& measure = fl::TextMeasure::current();
   const fl::TextFormat& format = field.defaultTextFormat();
   double lineHeight = measure.lineHeight(format);
   double middle = field.x() + field.width() / 2;
-  std::vector<fl::Rectangle> beside = drawnBesideTexts();
   auto roomAt = [&](double top) {
     double room = field.width() - 2 * fl::TextLayout::kGutter;
     for (const fl::Rectangle& thing : beside) {
@@ -94,31 +97,20 @@ std::string Main::flowedText(const fl::TextField& field, const std::string& text
     }
     return room;
   };
-  std::string flowed;
-  double top = field.y() + fl::TextLayout::kGutter;  // of the own line's first
-  for (size_t begin = 0; begin <= text.size();) {
-    fl::TextSpan line{begin, std::min(text.find('\n', begin), text.size())};
-    auto fits = [&](size_t index, size_t from, size_t to) {
-      return measure.width(text.substr(from, to - from), format) <= roomAt(top + index * lineHeight);
-    };
-    for (const fl::TextSpan& piece : fl::wrapLine(text, line, fits)) {
-      if (piece.begin > 0) flowed += '\n';  // every line but the first follows a break
-      flowed.append(text, piece.begin, piece.end - piece.begin);
-      top += lineHeight;
-    }
-    begin = line.end + 1;
-  }
-  return flowed;
+  double firstTop = field.y() + fl::TextLayout::kGutter;
+  return fl::wrapText(text, [&](size_t index, size_t from, size_t to) {
+    return measure.width(text.substr(from, to - from), format) <= roomAt(firstTop + index * lineHeight);
+  });
 }
 
 // Every line inside the field and the window, none left out below the
-// field, and none over what texts keep clear of; an empty line neither, as
-// the text goes on past it.
-bool Main::showsWhole(const fl::TextField& field, const fl::TextLayout& layout) const {
+// field, and none over `keptClear`; an empty line neither, as the text goes
+// on past it.
+bool Main::showsWhole(const fl::TextField& field, const fl::TextLayout& layout,
+                      const std::vector<fl::Rectangle>& keptClear) const {
   const fl::Stage& stage = theStage();
   const fl::Rectangle window{0, 0, static_cast<double>(stage.stageWidth()), static_cast<double>(stage.stageHeight())};
   const fl::Rectangle inField{0, 0, field.width(), field.height()};
-  std::vector<fl::Rectangle> keptClear = keptClearOfTexts();
   const std::string& text = field.text();
   if (layout.lines().empty() || layout.lines().back().end != std::min(text.find('\0'), text.size())) return false;
   for (const auto& line : layout.lines()) {

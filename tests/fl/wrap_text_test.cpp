@@ -91,3 +91,12 @@ TEST(WrapText, BreaksWhereTheHostDrawsALineWiderThanItsWidth) {
   EXPECT_EQ(fl::wrapText("aaaa bbbb cc", format, 89), "aaaa\nbbbb cc");
   EXPECT_EQ(fl::wrapText("aaaa bbbb cc", format, 120), "aaaa bbbb cc");
 }
+
+// Lines of a room of their own, as beside a picture: each line is asked for
+// by its place among all of the wrapped text's lines, whatever own line it
+// belongs to.
+TEST(WrapText, EachLineOfTheWrappedTextFitsTheRoomOfItsPlace) {
+  auto roomOfRow = [](size_t row, size_t begin, size_t end) { return end - begin <= (row == 0 ? 2u : 5u); };
+  EXPECT_EQ(fl::wrapText("aa bb\ncc dd", roomOfRow), "aa\nbb\ncc dd");
+  EXPECT_EQ(fl::wrapText("aa bb cc\ndd", roomOfRow), "aa\nbb cc\ndd");
+}

@@ -48,13 +48,20 @@ std::vector<TextSpan> wrapLine(std::string_view text, TextSpan line, const Index
 }
 
 std::string wrapText(std::string_view text, const LineFits& fits) {
-  auto spanFits = [&](size_t begin, size_t end) { return fits(text.substr(begin, end - begin)); };
+  return wrapText(text, [&](size_t, size_t begin, size_t end) { return fits(text.substr(begin, end - begin)); });
+}
+
+std::string wrapText(std::string_view text, const IndexedSpanFits& fits) {
   std::string wrapped;
+  size_t lines = 0;  // so far
   for (size_t begin = 0; begin <= text.size();) {
     size_t end = std::min(text.find('\n', begin), text.size());
-    for (const TextSpan& piece : wrapLine(text, {begin, end}, spanFits)) {
+    size_t first = lines;
+    auto pieceFits = [&](size_t index, size_t from, size_t to) { return fits(first + index, from, to); };
+    for (const TextSpan& piece : wrapLine(text, {begin, end}, pieceFits)) {
       if (piece.begin > 0) wrapped += '\n';  // every line but the first follows a break
       wrapped.append(text.substr(piece.begin, piece.end - piece.begin));
+      ++lines;
     }
     begin = end + 1;
   }

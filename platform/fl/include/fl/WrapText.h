@@ -41,6 +41,9 @@ using LineFits = std::function<bool(std::string_view line)>;
 // `text` broken into lines that fit (wrapLine), for a box or a field that
 // does not wrap by itself. The text's own line feeds stay.
 std::string wrapText(std::string_view text, const LineFits& fits);
+// The same where each line has a room of its own: `fits` is asked with the
+// line's index among all the lines of the wrapped text (0 the first).
+std::string wrapText(std::string_view text, const IndexedSpanFits& fits);
 // The same for lines of at most `lineLength` characters.
 std::string wrapText(std::string_view text, size_t lineLength);
 // The same for lines no wider than `lineWidth` pixels in `format`, as the
