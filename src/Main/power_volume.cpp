@@ -1,7 +1,6 @@
 // The power screen and the volume test, the first two screens of a session.
 // Enter on the volume test starts the session: it takes the first free
 // session number, reads that session's trial file and creates its data file.
-#include <algorithm>
 #include <filesystem>
 
 #include "Conversions.h"
@@ -12,8 +11,6 @@
 #include "fl/Keyboard.h"
 #include "fl/Stage.h"
 #include "fl/System.h"
-#include "fl/TextLayout.h"
-#include "fl/TextMeasure.h"
 
 namespace {
 
@@ -49,8 +46,8 @@ void Main::powerScreenFrame() {
   sessionMessageField->setWidth(W);
   // As high as its lines where they need more than 0.1 H (the 60-pixel line
   // in a 600-pixel window), so that none is cut at the bottom.
-  double linesHeight = fl::TextLayout(*sessionMessageField, fl::TextMeasure::current()).textHeight();
-  sessionMessageField->setHeight(std::max(0.1 * H, linesHeight + 2 * fl::TextLayout::kGutter));
+  sessionMessageField->setHeight(0.1 * H);
+  layOutWhole(*sessionMessageField);
   sessionMessageField->setX((W - messageField->width()) * 0.5);
   sessionMessageField->setY(0);
   addChild(sessionMessageField);
