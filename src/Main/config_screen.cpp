@@ -3,6 +3,7 @@
 // and archived trial files in place and ends the program; the values take
 // effect at the next start.
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <utility>
 
@@ -103,7 +104,7 @@ void reportNothingCopied(const std::string& why) {
 void reportLaterTrialFiles(const std::string& id, int last) {
   std::vector<std::string> later;
   for (const std::string& name : trialFileNames()) {
-    std::string number = name.substr(0, name.size() - std::string(".tfl").size());
+    std::string number = std::filesystem::path(name).stem().string();
     if (isDigits(number) && parseInteger(number).value_or(0) > last) later.push_back(name);
   }
   if (later.empty()) return;
